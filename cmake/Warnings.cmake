@@ -1,0 +1,12 @@
+# Strict warnings for the project's own targets, as errors where the build asks for it.
+option(TARVELIN_WERROR "Treat compiler warnings as errors" OFF)
+
+function(tarvelin_warnings target)
+    if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+        target_compile_options(${target} PRIVATE
+            -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow
+            -Wold-style-cast -Wnon-virtual-dtor -Woverloaded-virtual -Wdouble-promotion
+            -Wnull-dereference -Wimplicit-fallthrough
+            $<$<BOOL:${TARVELIN_WERROR}>:-Werror>)
+    endif()
+endfunction()

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Configures and builds one build tree: build.sh <build-dir> [extra cmake arguments...]
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+dir=$1
+shift
+cmake -S "$root" -B "$dir" -G Ninja -DTARVELIN_WERROR=ON "$@"
+cmake --build "$dir" --parallel "$(nproc)"

@@ -1,0 +1,105 @@
+#include <cmath>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <solar/solar_position.h>
+#include <string>
+
+namespace {
+
+using solar::DayNumber;
+
+struct DayNumberCase {
+    const char* name;
+    std::int32_t year, month, day, hour, minute, second, zone;
+    double expected;
+};
+
+class DayNumberExamples : public testing::TestWithParam<DayNumberCase> {};
+
+TEST_P(DayNumberExamples, GivesTheDayCountFromTheEpoch) {
+    const DayNumberCase& c = GetParam();
+    EXPECT_DOUBLE_EQ(DayNumber(c.year, c.month, c.day, c.hour, c.minute, c.second, c.zone),
+                     c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DayNumberExamples,
+    testing::Values(
+        DayNumberCase{"MidnightUtOfTheEpochDay", 2000, 1, 1, 1, 0, 0, 1, -0.5},
+        DayNumberCase{"TheEpochItself", 2000, 1, 1, 13, 0, 0, 1, 0.0},
+        DayNumberCase{"NoonOnAWinterClock", 2009, 11, 5, 12, 0, 0, 1, 3595.5 + 11.0 / 24.0},
+        DayNumberCase{"SummerClockBeforeItsOffset", 2009, 11, 5, 0, 30, 0, 2, 3595.5 - 0.0625},
+        DayNumberCase{"SecondsCount", 2000, 1, 1, 13, 0, 30, 1, 30.0 / 86400.0},
+        DayNumberCase{"FirstDayOfYearOne", 1, 1, 1, 1, 0, 0, 1, 1721425.5 - 2451545.0},
+        DayNumberCase{"LastDayOfYear9999", 9999, 12, 31, 1, 0, 0, 1, 5373483.5 - 2451545.0}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Days from 0000-03-01 of the proleptic Gregorian calendar, by whole eras of 400 years: an
+// independent count to hold the model's formula against.
+std::int64_t CivilDays(std::int64_t y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const std::int64_t era = y / 400;
+    const auto yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<std::int64_t>(doe);
+}
+
+bool IsLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+
+int DaysInMonth(int y, int m) {
+    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && IsLeap(y) ? 29 : days[m - 1];
+}
+
+// Every date of years 1 to 9999 needs no special case: midnight UT of each date lies exactly a
+// whole count of days from the epoch's midnight, one more than the day before.
+TEST(DayNumber, MatchesTheCivilDayCountForEveryDateOfYears1To9999) {
+    const std::int64_t epoch = CivilDays(2000, 1, 1);
+    int mismatches = 0;
+    for (int y = 1; y <= 9999; ++y) {
+        for (int m = 1; m <= 12; ++m) {
+            for (int d = 1; d <= DaysInMonth(y, m); ++d) {
+                const double expected =
+                    static_cast<double>(
+                        CivilDays(y, static_cast<unsigned>(m), static_cast<unsigned>(d)) - epoch) -
+                    0.5;
+                const double got = DayNumber(y, m, d, 1, 0, 0, 1);
+                if (got != expected && ++mismatches <= 5) {
+                    ADD_FAILURE() << y << '-' << m << '-' << d << ": " << got << " != " << expected;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+TEST(DayNumber, MarchFirstFollowsTheLastDayOfFebruaryInCenturyYears) {
+    for (int year : {1600, 1700, 1900, 2000, 2100, 2400}) {
+        SCOPED_TRACE(year);
+        EXPECT_EQ(DayNumber(year, 3, 1, 1, 0, 0, 1) -
+                      DayNumber(year, 2, DaysInMonth(year, 2), 1, 0, 0, 1),
+                  1.0);
+    }
+}
+
+TEST(DayNumber, GrowsWithTheClockWithinADay) {
+    double previous = DayNumber(2024, 6, 21, 0, 0, 0, 2);
+    for (int minute = 1; minute < 24 * 60; ++minute) {
+        const double now = DayNumber(2024, 6, 21, minute / 60, minute % 60, 0, 2);
+        ASSERT_GT(now, previous) << "minute " << minute;
+        previous = now;
+    }
+}
+
+// Years beyond any calendar wrap in 32-bit arithmetic instead of overflowing.
+TEST(DayNumber, ExtremeYearsStayFinite) {
+    for (std::int32_t year : {INT32_MIN, -1, 0, INT32_MAX}) {
+        SCOPED_TRACE(year);
+        EXPECT_TRUE(std::isfinite(DayNumber(year, 12, 31, 23, 59, 59, 2)));
+    }
+}
+
+} // namespace

@@ -1,0 +1,278 @@
+#include <cfenv>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+#include <solar/solar_position.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using solar::FloatingPointError;
+using solar::SolarInputs;
+using solar::SolarPosition;
+using solar::SolarPositionSteps;
+
+SolarInputs Inputs(int year, int month, int day, int hour, int minute, int zone, double latitude,
+                   double longitude) {
+    SolarInputs in;
+    in.Year = year;
+    in.Month = month;
+    in.Day = day;
+    in.Hour = hour;
+    in.Minute = minute;
+    in.Second = 0;
+    in.ZoneHours = zone;
+    in.Latitude = latitude;
+    in.Longitude = longitude;
+    return in;
+}
+
+// Two decimals, as the result fields show them.
+double Shown(double value) {
+    return std::round(value * 100) / 100;
+}
+
+struct PositionCase {
+    const char* name;
+    SolarInputs in;
+    double altitude, azimuth;
+};
+
+class KnownPositions : public testing::TestWithParam<PositionCase> {};
+
+TEST_P(KnownPositions, ShowTheModelsAltitudeAndAzimuth) {
+    const PositionCase& c = GetParam();
+    const solar::SolarResult r = SolarPosition(c.in);
+    EXPECT_DOUBLE_EQ(Shown(r.Altitude), c.altitude);
+    EXPECT_DOUBLE_EQ(Shown(r.Azimuth), c.azimuth);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KnownPositions,
+    testing::Values(
+        PositionCase{"KrakowNovemberNoon", Inputs(2009, 11, 5, 12, 0, 1, 50.16, 19.01), 23.67,
+                     188.52},
+        PositionCase{"EpochOnTheEquator", Inputs(2000, 1, 1, 12, 0, 1, 0, 0), 62.30, 147.34},
+        PositionCase{"MidsummerAfternoon", Inputs(2024, 6, 21, 14, 30, 2, 52.13, 21), 54.21,
+                     227.47},
+        PositionCase{"EquinoxSunrise", Inputs(2024, 3, 20, 6, 0, 1, 50.16, 19.01), 1.41, 91.64},
+        PositionCase{"DateLineWestWinter", Inputs(2023, 12, 21, 8, 15, 1, 50.16, -180), -29.97,
+                     268.54},
+        PositionCase{"DateLineEastAutumn", Inputs(2024, 9, 22, 18, 0, 2, 50.16, 180), -17.62,
+                     67.72}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(SolarPositionSteps, KrakowNovemberNoonWorkingValues) {
+    const auto w = SolarPositionSteps(Inputs(2009, 11, 5, 12, 0, 1, 50.16, 19.01));
+    EXPECT_NEAR(w.d, 3595.958333, 5e-7);
+    EXPECT_NEAR(w.L, 224.8070, 5e-5);
+    EXPECT_NEAR(w.lambda, 223.1599, 5e-5);
+    EXPECT_NEAR(w.alpha, 220.7064, 5e-5);
+    EXPECT_NEAR(w.delta, -15.7878, 5e-5);
+    EXPECT_NEAR(w.E, 16.402, 5e-4);
+    EXPECT_NEAR(w.Hn, 8.1105, 5e-5);
+}
+
+// Between the moments the ecliptic and the mean longitude pass 360, the equation of time is a
+// whole day too large; the hour angle absorbs it.
+TEST(SolarPositionSteps, EquinoxEquationOfTimeWrapsInTheHourAngle) {
+    const auto w = SolarPositionSteps(Inputs(2024, 3, 20, 6, 0, 1, 50.16, 19.01));
+    EXPECT_NEAR(w.E, 1432.59, 5e-3);
+    EXPECT_NEAR(w.V, 362.158, 5e-4);
+    EXPECT_NEAR(w.W, 2.158, 5e-4);
+}
+
+TEST(SolarPositionSteps, DateLineHourAngleComesBackIntoOneTurn) {
+    const auto w = SolarPositionSteps(Inputs(2023, 12, 21, 8, 15, 1, 50.16, -180));
+    EXPECT_NEAR(w.V, -194.459, 5e-4);
+    EXPECT_NEAR(w.W, 165.541, 5e-4);
+    EXPECT_NEAR(w.H, 469.291, 5e-4);
+    EXPECT_NEAR(w.Hn, 109.291, 5e-4);
+}
+
+TEST(ReduceAngle, BringsAnglesIntoOneTurnByWholeTurns) {
+    struct Case {
+        double in, out;
+    };
+    for (const Case c :
+         {Case{725, 5}, Case{720, 0}, Case{-0.5, 359.5}, Case{-360, 360}, Case{-725, 355},
+          Case{359.75, 359.75}, Case{0, 0}, Case{360, 0}, Case{1e15 + 10, 290}}) {
+        double x = c.in;
+        solar::ReduceAngle(x);
+        EXPECT_DOUBLE_EQ(x, c.out) << "from " << c.in;
+    }
+}
+
+TEST(ReduceAngle, RefusesAnglesWhoseTurnsCannotBeCounted) {
+    for (double x : {1e19, -1e19, std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::quiet_NaN()}) {
+        EXPECT_THROW(solar::ReduceAngle(x), FloatingPointError) << x;
+    }
+}
+
+TEST(AngleConversion, RoundTripsAndHitsTheRightAngles) {
+    EXPECT_DOUBLE_EQ(solar::DegToRad(180), 3.141592653589793);
+    EXPECT_DOUBLE_EQ(solar::RadToDeg(3.141592653589793238462643L), 180.0);
+    for (double deg = -720; deg <= 720; deg += 0.25) {
+        EXPECT_NEAR(solar::RadToDeg(solar::DegToRad(deg)), deg, 1e-12) << deg;
+    }
+}
+
+// The Sun on the meridian: the cosine quotient of the azimuth is 1 up to rounding, and for
+// these places and whole-minute times rounding carries it just past 1.
+struct MeridianCase {
+    SolarInputs in;
+    double azimuth;
+};
+
+class SunOnTheMeridian : public testing::TestWithParam<MeridianCase> {};
+
+TEST_P(SunOnTheMeridian, PointsDueSouthOrNorth) {
+    const MeridianCase& c = GetParam();
+    const auto w = SolarPositionSteps(c.in);
+    ASSERT_LT(std::min(w.Hn, 360 - w.Hn), 1e-6) << "not on the meridian";
+    EXPECT_DOUBLE_EQ(w.A0, c.azimuth == 180 ? 180 : 0);
+    EXPECT_DOUBLE_EQ(w.Azimuth, c.azimuth);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SunOnTheMeridian,
+    testing::Values(MeridianCase{Inputs(2024, 5, 10, 12, 23, 1, 50.16, 8.35), 180},
+                    MeridianCase{Inputs(2024, 5, 12, 13, 3, 1, 52.13, -1.66), 180},
+                    MeridianCase{Inputs(2024, 1, 12, 11, 11, 1, 0.5, 29.27), 180},
+                    MeridianCase{Inputs(2024, 5, 10, 12, 23, 1, -33.87, 8.35), 360},
+                    MeridianCase{Inputs(2024, 5, 12, 13, 3, 1, -33.87, -1.66), 0}));
+
+// At the poles the azimuth is the limit of its value as the pole is approached, and the
+// altitude is the declination's.
+TEST(SolarPosition, PolesGiveTheLimitAzimuth) {
+    const auto north = SolarPositionSteps(Inputs(2024, 12, 21, 10, 0, 1, 90, 19.01));
+    EXPECT_DOUBLE_EQ(north.Azimuth, std::fmod(north.Hn + 180, 360));
+    EXPECT_NEAR(north.h, north.delta, 1e-9);
+
+    const auto south = SolarPositionSteps(Inputs(2024, 12, 21, 10, 0, 1, -90, 19.01));
+    EXPECT_DOUBLE_EQ(south.Azimuth, 360 - south.Hn);
+    EXPECT_NEAR(south.h, -south.delta, 1e-9);
+
+    // Approaching the pole along a meridian tends to the same direction.
+    const double nearPole = SolarPosition(Inputs(2024, 12, 21, 10, 0, 1, 89.99, 19.01)).Azimuth;
+    EXPECT_NEAR(nearPole, north.Azimuth, 0.1);
+    const double nearSouthPole =
+        SolarPosition(Inputs(2024, 12, 21, 10, 0, 1, -89.99, 19.01)).Azimuth;
+    EXPECT_NEAR(nearSouthPole, south.Azimuth, 0.1);
+}
+
+// Far beyond +-180 the hour angle still ends in one turn: the result does not depend on
+// whatever ran before.
+TEST(SolarPosition, FarLongitudesEqualTheirWrappedPlace) {
+    const auto base = Inputs(2024, 6, 21, 14, 30, 2, 52.13, 21);
+    for (double turns : {2.0, 5.0, -3.0, 1000.0}) {
+        SolarInputs far = base;
+        far.Longitude = base.Longitude + 360 * turns;
+        const auto w = SolarPositionSteps(far);
+        EXPECT_GE(w.Hn, 0);
+        EXPECT_LT(w.Hn, 360);
+        EXPECT_NEAR(w.Azimuth, SolarPosition(base).Azimuth, 1e-6) << turns;
+        EXPECT_NEAR(w.h, SolarPosition(base).Altitude, 1e-6) << turns;
+    }
+}
+
+TEST(SolarPosition, TheSunRisesInTheEastAndSetsInTheWest) {
+    // Over one summer day at Krakow: the altitude climbs until noon, the azimuth always grows.
+    double previousAzimuth = -1;
+    for (int minute = 4 * 60; minute <= 20 * 60; minute += 15) {
+        const auto r =
+            SolarPosition(Inputs(2024, 6, 21, minute / 60, minute % 60, 2, 50.06, 19.94));
+        EXPECT_GT(r.Azimuth, previousAzimuth) << minute;
+        previousAzimuth = r.Azimuth;
+    }
+}
+
+TEST(SolarPosition, SummerTimeIsOneHourEarlierInUniversalTime) {
+    const auto summer = SolarPosition(Inputs(2024, 7, 1, 15, 40, 2, 50.16, 19.01));
+    const auto winter = SolarPosition(Inputs(2024, 7, 1, 14, 40, 1, 50.16, 19.01));
+    EXPECT_DOUBLE_EQ(summer.Altitude, winter.Altitude);
+    EXPECT_DOUBLE_EQ(summer.Azimuth, winter.Azimuth);
+}
+
+struct FaultCase {
+    const char* name;
+    double latitude, longitude;
+};
+
+class Faults : public testing::TestWithParam<FaultCase> {};
+
+// Only inputs no place on Earth has reach a fault; it is reported, never returned as a number.
+TEST_P(Faults, AreReportedAsInvalidOperations) {
+    const FaultCase& c = GetParam();
+    try {
+        SolarPosition(Inputs(2009, 11, 5, 12, 0, 1, c.latitude, c.longitude));
+        FAIL() << "no fault reported";
+    } catch (const FloatingPointError& e) {
+        EXPECT_EQ(e.kind(), FloatingPointError::Kind::InvalidOperation);
+        EXPECT_STREQ(e.what(), "Invalid floating point operation");
+    }
+    EXPECT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), 0);
+}
+
+constexpr double Inf = std::numeric_limits<double>::infinity();
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(NonFiniteInputs, Faults,
+                         testing::Values(FaultCase{"InfiniteLatitude", Inf, 19.01},
+                                         FaultCase{"NaNLatitude", NaN, 19.01},
+                                         FaultCase{"InfiniteLongitude", 50.16, -Inf},
+                                         FaultCase{"NaNLongitude", 50.16, NaN}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(FloatingPointError, CarriesTheFaultsText) {
+    using Kind = FloatingPointError::Kind;
+    EXPECT_STREQ(FloatingPointError(Kind::InvalidOperation).what(),
+                 "Invalid floating point operation");
+    EXPECT_STREQ(FloatingPointError(Kind::DivisionByZero).what(),
+                 "Floating point division by zero");
+    EXPECT_STREQ(FloatingPointError(Kind::Overflow).what(), "Floating point overflow");
+}
+
+// Huge but finite places are still computed.
+TEST(SolarPosition, HugeFiniteInputsGiveNumbers) {
+    for (double x : {1e308, -1e308, 2147483647.99}) {
+        const auto r = SolarPosition(Inputs(2009, 11, 5, 12, 0, 1, x, x));
+        EXPECT_TRUE(std::isfinite(r.Altitude) && std::isfinite(r.Azimuth)) << x;
+    }
+}
+
+// Flags the caller left raised are not taken for a fault of the calculation.
+TEST(SolarPosition, IgnoresFlagsRaisedBeforeTheCall) {
+    std::feraiseexcept(FE_INVALID | FE_DIVBYZERO);
+    EXPECT_NO_THROW(SolarPosition(Inputs(2009, 11, 5, 12, 0, 1, 50.16, 19.01)));
+}
+
+TEST(SolarPosition, IsReentrant) {
+    const auto a = Inputs(2009, 11, 5, 12, 0, 1, 50.16, 19.01);
+    const auto b = Inputs(2024, 9, 22, 18, 0, 2, 50.16, 180);
+    const auto ra = SolarPosition(a);
+    const auto rb = SolarPosition(b);
+    std::vector<std::thread> threads;
+    std::vector<int> wrong(4, 0);
+    for (std::size_t i = 0; i < wrong.size(); ++i) {
+        threads.emplace_back([&, i] {
+            for (int n = 0; n < 20000; ++n) {
+                const bool odd = (n + static_cast<int>(i)) % 2 != 0;
+                const auto r = SolarPosition(odd ? a : b);
+                const auto& expected = odd ? ra : rb;
+                wrong[i] += r.Altitude != expected.Altitude || r.Azimuth != expected.Azimuth;
+            }
+        });
+    }
+    for (auto& t : threads) {
+        t.join();
+    }
+    for (int w : wrong) {
+        EXPECT_EQ(w, 0);
+    }
+}
+
+} // namespace
