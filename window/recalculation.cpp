@@ -8,7 +8,7 @@ namespace {
 
 // Characters first..first+count-1 of text, counted from 1.
 std::int32_t Piece(const QString& text, qsizetype first, qsizetype count) {
-    return runtime::StrToInt(text.mid(first - 1, count));
+    return runtime::StrToInt(QStringView(text).mid(first - 1, count));
 }
 
 // Whole degrees plus hundredths of a degree, whatever the sign of the degrees.

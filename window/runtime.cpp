@@ -1,9 +1,12 @@
 #include "runtime.h"
 
 #include <QLocale>
+#include <QVarLengthArray>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <string>
+#include <cstring>
+#include <vector>
 
 namespace runtime {
 
@@ -88,47 +91,47 @@ std::int32_t FromPattern(std::uint32_t pattern) {
 }
 
 // The decimal digits of |value| rounded half away from zero to `decimals` decimals, taken on the
-// 18-significant-digit form, scaled by 10^decimals. Returns at least decimals + 1 digits.
-std::string RoundedDigits(double value, int decimals) {
+// 18-significant-digit form, scaled by 10^decimals: at least decimals + 1 digits, without
+// leading zeros beyond those.
+QVarLengthArray<char, 64> RoundedDigits(double value, int decimals) {
     constexpr int significant = 18;
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                      std::chars_format::scientific, significant - 1);
-    const std::string form(buffer, result.ptr);
-    // form is "d.ddddddddddddddddde[+-]xx".
-    const auto ePos = form.find('e');
-    const std::string mantissa = form.substr(0, 1) + form.substr(2, ePos - 2);
-    const char* exponentText = form.c_str() + ePos + 1;
+    char form[40]; // "d.ddddddddddddddddde[+-]xxx"
+    const auto end = std::to_chars(form, form + sizeof form, std::fabs(value),
+                                   std::chars_format::scientific, significant - 1)
+                         .ptr;
+    char mantissa[significant];
+    mantissa[0] = form[0];
+    std::memcpy(mantissa + 1, form + 2, significant - 1);
+    const char* exponentText = form + significant + 2; // just past the 'e'
     if (*exponentText == '+')
         ++exponentText;
     int exponent = 0;
-    std::from_chars(exponentText, form.c_str() + form.size(), exponent);
+    std::from_chars(exponentText, end, exponent);
 
     // Digit i of mantissa stands for 10^(exponent - i); keep those down to 10^-decimals.
     const int keep = exponent + decimals + 1;
-    std::string digits;
-    bool roundUp = false;
-    if (keep >= significant) {
-        digits = mantissa + std::string(static_cast<std::size_t>(keep - significant), '0');
-    } else if (keep >= 0) {
-        digits = mantissa.substr(0, static_cast<std::size_t>(keep));
-        roundUp = mantissa[static_cast<std::size_t>(keep)] >= '5';
+    QVarLengthArray<char, 64> digits;
+    const auto minimum = static_cast<qsizetype>(decimals) + 1;
+    for (qsizetype i = std::max(keep, 0); i < minimum; ++i)
+        digits.append('0'); // zeros before the first kept digit
+    if (keep > 0) {
+        digits.append(mantissa, std::min(keep, significant));
+        for (int i = significant; i < keep; ++i)
+            digits.append('0');
     }
-    if (roundUp) {
-        auto i = digits.size();
+    if (keep >= 0 && keep < significant && mantissa[keep] >= '5') {
+        qsizetype i = digits.size();
         while (i > 0 && digits[i - 1] == '9')
             digits[--i] = '0';
         if (i == 0)
-            digits.insert(digits.begin(), '1');
+            digits.insert(digits.cbegin(), '1');
         else
             ++digits[i - 1];
     }
-
-    const auto minimum = static_cast<std::size_t>(decimals) + 1;
-    if (digits.size() < minimum)
-        digits.insert(0, minimum - digits.size(), '0');
-    while (digits.size() > minimum && digits.front() == '0')
-        digits.erase(digits.begin());
+    qsizetype leading = 0;
+    while (digits.size() - leading > minimum && digits[leading] == '0')
+        ++leading;
+    digits.remove(0, leading);
     return digits;
 }
 
@@ -136,8 +139,86 @@ QString PadLeft(const QString& text, int width) {
     return width > text.size() ? text.rightJustified(width, u' ') : text;
 }
 
-QString& ShortDateFormatStorage() {
-    static QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
+void AppendDigits(QString& text, int value, int width) {
+    char16_t digits[4];
+    for (int i = width - 1; i >= 0; --i) {
+        digits[i] = static_cast<char16_t>(u'0' + value % 10);
+        value /= 10;
+    }
+    text.append(reinterpret_cast<const QChar*>(digits), width);
+}
+
+// A short date format made of numeric fields and literal characters only ("dd-MM-yyyy",
+// "d.M.yy"), prepared once so that each date is formatted without Qt's general formatter.
+// Any other pattern (names of days or months, quoted text) is left to QDate::toString.
+class DateFormat {
+public:
+    explicit DateFormat(const QString& pattern) : pattern_(pattern) { prepared_ = Prepare(); }
+
+    const QString& pattern() const { return pattern_; }
+
+    QString Format(const QDate& date) const {
+        int year = 0, month = 0, day = 0;
+        date.getDate(&year, &month, &day); // one calendar conversion for all three
+        if (!prepared_ || year < 1 || year > 9999)
+            return date.toString(pattern_);
+        QString text;
+        text.reserve(pattern_.size() + 2);
+        for (const Field& field : fields_) {
+            switch (field.kind) {
+            case Field::Literal:
+                text.append(field.literal);
+                break;
+            case Field::Day:
+                AppendDigits(text, day, day < 10 ? field.width : 2);
+                break;
+            case Field::Month:
+                AppendDigits(text, month, month < 10 ? field.width : 2);
+                break;
+            case Field::Year:
+                AppendDigits(text, field.width == 2 ? year % 100 : year, field.width);
+                break;
+            }
+        }
+        return text;
+    }
+
+private:
+    struct Field {
+        enum Kind { Literal, Day, Month, Year } kind;
+        int width; // of a number below 10 for days and months; 2 or 4 for years
+        QChar literal;
+    };
+
+    bool Prepare() {
+        for (qsizetype i = 0; i < pattern_.size();) {
+            const QChar c = pattern_[i];
+            qsizetype run = 1;
+            while (i + run < pattern_.size() && pattern_[i + run] == c)
+                ++run;
+            if (c == u'd' && run <= 2)
+                fields_.push_back({Field::Day, static_cast<int>(run), {}});
+            else if (c == u'M' && run <= 2)
+                fields_.push_back({Field::Month, static_cast<int>(run), {}});
+            else if (c == u'y' && (run == 2 || run == 4))
+                fields_.push_back({Field::Year, static_cast<int>(run), {}});
+            else if (c.isLetter() || c == u'\'')
+                return false;
+            else
+                for (qsizetype k = 0; k < run; ++k)
+                    fields_.push_back({Field::Literal, 0, c});
+            i += run;
+        }
+        return true;
+    }
+
+    QString pattern_;
+    std::vector<Field> fields_;
+    bool prepared_ = false;
+};
+
+DateFormat& ShortDateFormatStorage() {
+    static DateFormat format(QLocale::system().dateFormat(QLocale::ShortFormat));
     return format;
 }
 
@@ -146,8 +227,8 @@ QString& ShortDateFormatStorage() {
 ConvertError::ConvertError(const QString& text)
     : std::runtime_error(ConvertMessage(text).toStdString()) {}
 
-std::int32_t StrToInt(const QString& text) {
-    const QStringView view(text);
+std::int32_t StrToInt(QStringView text) {
+    const QStringView view = text;
     qsizetype i = 0;
     while (i < view.size() && view[i] == u' ')
         ++i;
@@ -162,7 +243,7 @@ std::int32_t StrToInt(const QString& text) {
     const bool valid = prefix > 0 ? ParseHex(view.sliced(i + prefix), magnitude)
                                   : ParseDecimal(view.sliced(i), DecimalLimit(negative), magnitude);
     if (!valid)
-        throw ConvertError(text);
+        throw ConvertError(text.toString());
     // Unsigned negation wraps modulo 2^32, which is what a negated hexadecimal pattern means;
     // decimal magnitudes are at most 2^31, so they land on their exact negative.
     return FromPattern(negative ? 0u - magnitude : magnitude);
@@ -176,37 +257,45 @@ QString FormatFixed(double value, int width, int decimals, QChar decimalSeparato
 
     if (decimals < 0)
         decimals = 0;
-    const std::string digits = RoundedDigits(value, decimals);
-    const auto integerLength = digits.size() - static_cast<std::size_t>(decimals);
+    const QVarLengthArray<char, 64> digits = RoundedDigits(value, decimals);
+    const qsizetype integerLength = digits.size() - decimals;
+    const bool negative = std::signbit(value) && std::any_of(digits.begin(), digits.end(),
+                                                             [](char c) { return c != '0'; });
 
-    QString text;
-    if (std::signbit(value) && digits.find_first_not_of('0') != std::string::npos)
-        text += u'-';
-    text += QString::fromLatin1(digits.data(), static_cast<qsizetype>(integerLength));
-    if (decimals > 0) {
-        text += decimalSeparator;
-        text += QString::fromLatin1(digits.data() + integerLength, decimals);
+    const qsizetype length = negative + digits.size() + (decimals > 0);
+    QString text(std::max<qsizetype>(width, length), u' ');
+    QChar* out = text.data() + (text.size() - length);
+    if (negative)
+        *out++ = u'-';
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (i == integerLength)
+            *out++ = decimalSeparator;
+        *out++ = QLatin1Char(digits[i]);
     }
-    return PadLeft(text, width);
+    return text;
 }
 
 QString ShortDateFormat() {
-    return ShortDateFormatStorage();
+    return ShortDateFormatStorage().pattern();
 }
 
 void SetShortDateFormat(const QString& format) {
-    ShortDateFormatStorage() = format;
+    ShortDateFormatStorage() = DateFormat(format);
 }
 
-// QDate::toString pads "yyyy" to four digits itself, so years below 1000 keep leading zeros.
 QString DateToStr(const QDate& date) {
-    return date.toString(ShortDateFormat());
+    return ShortDateFormatStorage().Format(date);
 }
 
-// QTime::toString with a pattern uses the C locale, so the text does not follow the regional
-// time format.
 QString TimeToStr(const QTime& time) {
-    return time.toString(QStringLiteral("HH:mm:ss"));
+    QString text;
+    text.reserve(8);
+    AppendDigits(text, time.hour(), 2);
+    text.append(u':');
+    AppendDigits(text, time.minute(), 2);
+    text.append(u':');
+    AppendDigits(text, time.second(), 2);
+    return text;
 }
 
 QString ErrorBoxText(const QString& message) {

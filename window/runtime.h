@@ -5,8 +5,8 @@
 #include <QChar>
 #include <QDate>
 #include <QString>
+#include <QStringView>
 #include <QTime>
-
 #include <cstdint>
 #include <stdexcept>
 
@@ -24,7 +24,7 @@ public:
 // Nothing may follow the digits. Decimal values must fit int32; hexadecimal ones may have up to
 // eight significant digits and are taken as a 32-bit pattern ("$FFFFFFFF" is -1).
 // Throws ConvertError with the whole text otherwise.
-std::int32_t StrToInt(const QString& text);
+std::int32_t StrToInt(QStringView text);
 
 // Formats value like printf's "%<width>.<decimals>f": rounded half away from zero, the decision
 // taken on the value's 18-significant-digit decimal form; no sign on a value that rounds to

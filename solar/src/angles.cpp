@@ -20,12 +20,10 @@ void ReduceAngle(double& x) {
         throw FloatingPointError(FloatingPointError::Kind::InvalidOperation);
     }
     if (x >= 360.0) {
-        const auto k = static_cast<std::int64_t>(x / 360.0L);
-        x = static_cast<double>(x - static_cast<long double>(360 * k));
+        x = static_cast<double>(x - 360 * detail::TruncatedTurns(x / 360.0L));
     }
     if (x < 0.0) {
-        const auto k = static_cast<std::int64_t>(-x / 360.0L);
-        x = static_cast<double>(x + static_cast<long double>(360 * (k + 1)));
+        x = static_cast<double>(x + 360 * (detail::TruncatedTurns(-x / 360.0L) + 1));
     }
 }
 

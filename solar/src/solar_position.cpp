@@ -1,4 +1,5 @@
 #include "detail.h"
+#include "trig.h"
 
 #include <algorithm>
 #include <cfenv>
@@ -33,11 +34,11 @@ long double ArcCos(long double x) {
 }
 
 long double Sin(double degrees) {
-    return std::sin(static_cast<long double>(DegToRad(degrees)));
+    return detail::SinOfRadians(DegToRad(degrees));
 }
 
 long double Cos(double degrees) {
-    return std::cos(static_cast<long double>(DegToRad(degrees)));
+    return detail::CosOfRadians(DegToRad(degrees));
 }
 
 // Any angle into [0, 360), for the hour angle and the pole azimuths.

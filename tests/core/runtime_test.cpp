@@ -274,6 +274,22 @@ TEST_F(ShortDate, FollowsTheFormatLastSet) {
     EXPECT_EQ(runtime::DateToStr(QDate(2009, 11, 5)), "05-11-2009");
 }
 
+// Simple numeric formats are prepared once and formatted by hand; every format must still give
+// exactly what Qt's own date formatting gives.
+TEST_F(ShortDate, GivesWhatQtsDateFormattingGives) {
+    const QDate dates[] = {
+        QDate(2009, 11, 5),  QDate(1, 1, 1),    QDate(999, 12, 9),  QDate(2024, 2, 29),
+        QDate(9999, 12, 31), QDate(-44, 3, 15), QDate(10000, 1, 1), QDate()};
+    for (const char* pattern : {"dd-MM-yyyy", "d.M.yy", "yyyy/MM/dd", "M/d/yy", "dd.MM.yyyy",
+                                "ddd d MMM yyyy", "'day' d", "d-M-y", "dd--MM  yyyy."}) {
+        runtime::SetShortDateFormat(QString::fromLatin1(pattern));
+        for (const QDate& date : dates) {
+            SCOPED_TRACE(std::string(pattern) + " " + date.toString(Qt::ISODate).toStdString());
+            EXPECT_EQ(runtime::DateToStr(date), date.toString(QString::fromLatin1(pattern)));
+        }
+    }
+}
+
 TEST(TimeToStr, TwoDigitFieldsOnTheTwentyFourHourClock) {
     const struct {
         QTime time;

@@ -1,0 +1,73 @@
+// Extended-precision sine and cosine of a radian argument held as a double.
+#pragma once
+
+#include "detail.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace solar::detail {
+
+// The C library's extended-precision sine and cosine are quick within pi/4 of zero and several
+// times slower beyond it, where most of the model's arguments lie. A double argument below
+// ReducibleLimit is brought there here: pi/2 is split into three parts (about 130 bits in all)
+// whose products with the quadrant count are exact in long double, so the reduced argument is
+// good to about one unit in its last place, as the library's own reduction is.
+inline constexpr double ReducibleLimit = 1e5;
+inline constexpr long double HalfPiHigh = 0x1.921fb544p+0L;         // 32 significant bits
+inline constexpr long double HalfPiMiddle = 0x1.0b4611a6p-34L;      // the next 32
+inline constexpr long double HalfPiLow = 0x1.3198a2e03707344ap-69L; // the next 64, rounded
+inline constexpr double TwoOverPi = 0.63661977236758134308;
+// Adding and taking away 1.5 * 2^52 rounds a double of magnitude below 2^51 to a whole number.
+inline constexpr double RoundingShift = 0x1.8p52;
+
+struct Reduced {
+    long double y;          // the argument less quadrant * pi/2, within about pi/4 of zero
+    std::uint32_t quadrant; // modulo 4
+};
+
+inline Reduced ReduceHalfPi(double x) {
+    // The nearest whole count of quarter turns; being one off near a boundary only leaves the
+    // reduced argument a hair beyond pi/4.
+    const double n = (x * TwoOverPi + RoundingShift) - RoundingShift;
+    const long double ln = n;
+    const long double y = ((x - ln * HalfPiHigh) - ln * HalfPiMiddle) - ln * HalfPiLow;
+    const auto quadrant = static_cast<std::uint32_t>(static_cast<std::int64_t>(n) & 3);
+    return Reduced{y, quadrant};
+}
+
+inline long double SinOfRadians(double x) {
+    if (!(std::fabs(x) < ReducibleLimit)) {
+        return std::sin(static_cast<long double>(x));
+    }
+    const Reduced r = ReduceHalfPi(x);
+    switch (r.quadrant) {
+    case 0:
+        return std::sin(r.y);
+    case 1:
+        return std::cos(r.y);
+    case 2:
+        return -std::sin(r.y);
+    default:
+        return -std::cos(r.y);
+    }
+}
+
+inline long double CosOfRadians(double x) {
+    if (!(std::fabs(x) < ReducibleLimit)) {
+        return std::cos(static_cast<long double>(x));
+    }
+    const Reduced r = ReduceHalfPi(x);
+    switch (r.quadrant) {
+    case 0:
+        return std::cos(r.y);
+    case 1:
+        return -std::sin(r.y);
+    case 2:
+        return -std::cos(r.y);
+    default:
+        return std::sin(r.y);
+    }
+}
+
+} // namespace solar::detail
