@@ -141,8 +141,8 @@ void RunTrigMix(benchmark::State& state, const std::array<TrigArguments, kCaseCo
 }
 
 // SolarPosition's extended-precision calls and nothing else: 13 sines and cosines, one tangent,
-// three atan2 and three square roots, on the same arguments. Each call is independent of the
-// others here, while the calculation chains them, so this is a floor, not a model.
+// three atan2 and three square roots, on the same arguments, handed to the C library as they
+// are. Each call is independent of the others here, while the calculation chains them.
 void BM_TrigFloor(benchmark::State& state) {
     RunTrigMix(state, MakeTrigArguments());
     state.SetLabel("13 sinl/cosl, 1 tanl, 3 sqrtl+atan2l per item");
@@ -150,8 +150,8 @@ void BM_TrigFloor(benchmark::State& state) {
 
 // The same mix with every sine and cosine argument first brought within pi/4 of zero. The C
 // library's extended-precision sine and cosine take a much slower argument reduction beyond
-// pi/4, and most of the calculation's arguments lie there: this shows what reducing the angles
-// in degrees before the calls could gain.
+// pi/4, where most of the calculation's arguments lie, so the calculation reduces them itself
+// first: this is the floor its time is measured against.
 void BM_TrigFloorSmallArguments(benchmark::State& state) {
     std::array<TrigArguments, kCaseCount> arguments = MakeTrigArguments();
     constexpr long double halfPi = 1.57079632679489661923L;
