@@ -1,0 +1,11 @@
+// Tarvelin: where the Sun stands in the sky for a place, a date and a time.
+#include "application.h"
+#include "tform1.h"
+
+int main(int argc, char** argv) {
+    Application app(argc, argv);
+    TForm1 Form1;
+    Form1.FormCreate();
+    ShowCentred(Form1);
+    return app.exec();
+}

@@ -1,0 +1,50 @@
+#include "tform1.h"
+
+#include "application.h"
+#include "recalculation.h"
+#include "runtime.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QTime>
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+    setupUi(this);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(size());
+    // Bound only now, so the texts given while the window was built fire nothing.
+    bindInputs();
+    Button1->setFocus();
+}
+
+void TForm1::bindInputs() {
+    const auto recalculate = [this] { Application::Dispatch([this] { Button1Click(); }); };
+    connect(Button1, &QPushButton::clicked, this, recalculate);
+    connect(MonthCalendar1, &MonthCalendar::userClicked, this, recalculate);
+    connect(DateTimePicker1, &TimePicker::userChanged, this, recalculate);
+    connect(CheckBox1, &QCheckBox::clicked, this, recalculate);
+    for (QLineEdit* edit : {Edit10, Edit11, Edit12, Edit13})
+        connect(edit, &QLineEdit::textChanged, this, recalculate);
+}
+
+void TForm1::FormCreate() {
+    runtime::SetShortDateFormat(QStringLiteral("dd-MM-yyyy"));
+    MonthCalendar1->setSelectedDate(QDate::currentDate());
+    DateTimePicker1->setTime(QTime::currentTime());
+}
+
+void TForm1::Button1Click() {
+    tarvelin::ControlValues values;
+    values.date = MonthCalendar1->selectedDate();
+    values.time = DateTimePicker1->time();
+    values.latitudeDegrees = Edit10->text();
+    values.latitudeHundredths = Edit11->text();
+    values.longitudeDegrees = Edit12->text();
+    values.longitudeHundredths = Edit13->text();
+    values.summerTime = CheckBox1->isChecked();
+    values.decimalSeparator = QLocale::system().decimalPoint().at(0);
+    const tarvelin::ResultTexts results = tarvelin::Recalculate(values);
+    Label11->setText(results.altitude);
+    Label12->setText(results.azimuth);
+}

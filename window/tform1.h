@@ -1,0 +1,23 @@
+// The main window: its controls come from tform1.ui and are public members named as there.
+#pragma once
+
+#include "ui_tform1.h"
+
+#include <QWidget>
+
+class TForm1 : public QWidget, public Ui::TForm1 {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+
+public slots:
+    // Sets the short date format the recalculation reads dates with, today into the calendar and
+    // the time of day into the picker. Runs no recalculation.
+    void FormCreate();
+    // The recalculation every input is bound to. A failure leaves it: the application shows it.
+    void Button1Click();
+
+private:
+    void bindInputs();
+};

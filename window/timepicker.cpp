@@ -1,0 +1,103 @@
+#include "timepicker.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
+#include <utility>
+
+namespace {
+
+// The application's style with narrower spin arrows and frame, so that a time such as
+// "12:00:00" fits into the picker's 56 pixels.
+class CompactSpinStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                         const QWidget* widget) const override {
+        if (control != CC_SpinBox)
+            return QProxyStyle::subControlRect(control, option, part, widget);
+        const QRect r = option->rect;
+        const int inner = r.height() - 2 * Frame;
+        const int arrowsLeft = r.right() - Frame - ArrowWidth + 1;
+        switch (part) {
+        case SC_SpinBoxEditField:
+            return {r.left() + Frame, r.top() + Frame, r.width() - ArrowWidth - 2 * Frame, inner};
+        case SC_SpinBoxUp:
+            return {arrowsLeft, r.top() + Frame, ArrowWidth, inner / 2};
+        case SC_SpinBoxDown:
+            return {arrowsLeft, r.top() + Frame + inner / 2, ArrowWidth, inner - inner / 2};
+        default:
+            return QProxyStyle::subControlRect(control, option, part, widget);
+        }
+    }
+
+private:
+    static constexpr int Frame = 2;
+    static constexpr int ArrowWidth = 11;
+};
+
+} // namespace
+
+TimePicker::TimePicker(QWidget* parent) : QTimeEdit(parent) {
+    auto* style = new CompactSpinStyle(QStyleFactory::create(QApplication::style()->name()));
+    style->setParent(this);
+    setStyle(style);
+    setDisplayFormat(FormatWithoutZone(QLocale::system().timeFormat(QLocale::LongFormat)));
+    setCalendarPopup(false);
+    setWrapping(true); // like the native picker: 23 steps up to 00
+    setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    // The line edit reports a typed character before the spin box has read the new text; the
+    // change is announced on the text change that follows, once the time holds the new value.
+    // This connection is made after the spin box's own, so it runs after it.
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { edited_ = true; });
+    connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
+        if (std::exchange(edited_, false))
+            emit userChanged();
+    });
+}
+
+QString TimePicker::FormatWithoutZone(const QString& longTimeFormat) {
+    QString result;
+    bool quoted = false;
+    bool dropBlanks = false;
+    for (const QChar c : longTimeFormat) {
+        if (c == u'\'')
+            quoted = !quoted;
+        if (!quoted && c == u't') {
+            while (result.endsWith(u' '))
+                result.chop(1);
+            dropBlanks = true;
+            continue;
+        }
+        if (dropBlanks && c == u' ')
+            continue;
+        if (dropBlanks && !result.isEmpty())
+            result += u' ';
+        dropBlanks = false;
+        result += c;
+    }
+    return result;
+}
+
+void TimePicker::cancelPress() {
+    // The spin box ends its auto-repeat when it sees the mouse button go up.
+    const QPointF inside(1, 1);
+    QMouseEvent release(QEvent::MouseButtonRelease, inside, mapToGlobal(inside), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &release);
+}
+
+void TimePicker::stepBy(int steps) {
+    QTimeEdit::stepBy(steps);
+    emit userChanged();
+}
+
+bool TimePicker::focusNextPrevChild(bool next) {
+    // Tab leaves the picker at once instead of walking through its sections.
+    return QAbstractSpinBox::focusNextPrevChild(next);
+}

@@ -1,0 +1,33 @@
+// The time-of-day picker: the regional long time format without the time zone, spin arrows,
+// no drop-down, and one signal for every change the user makes.
+#pragma once
+
+#include <QString>
+#include <QTimeEdit>
+
+class TimePicker : public QTimeEdit {
+    Q_OBJECT
+
+public:
+    explicit TimePicker(QWidget* parent = nullptr);
+
+    // The display format for a regional long time format: its time-zone sections and the blanks
+    // around them taken out.
+    static QString FormatWithoutZone(const QString& longTimeFormat);
+
+    // Stops an auto-repeat of the spin arrows that a held mouse button is driving.
+    void cancelPress();
+
+    void stepBy(int steps) override;
+
+signals:
+    // A digit typed, an arrow clicked or an arrow key pressed, whether or not the time changed.
+    // Never for a time set in code.
+    void userChanged();
+
+protected:
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    bool edited_ = false;
+};
