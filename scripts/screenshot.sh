@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Makes docs/screenshot.png, the README's picture of the program: starts the window in a private
+# X server, types the documented example (50.16 N, 19.01 E, 2009-11-05, 12:00), waits until the
+# results read 23.67 and 188.52, and grabs the window. Builds nothing.
+#
+# screenshot.sh [tarvelin executable]      (default: build/window/tarvelin)
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+app=${1:-$root/build/window/tarvelin}
+if [ ! -x "$app" ]; then
+    echo "screenshot: no executable at $app; build it first (scripts/build.sh build)" >&2
+    exit 1
+fi
+app=$(cd "$(dirname "$app")" && pwd)/$(basename "$app")
+mkdir -p "$root/docs"
+bash "$root/tests/e2e/private_display.sh" /usr/bin/python3 "$root/tests/e2e/drive_window.py" \
+    --app "$app" --picture "$root/docs/screenshot.png"

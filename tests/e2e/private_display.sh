@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Runs a command in a private X server and a private D-Bus session, in a known, clean
+# environment: the C locale (decimal point "."), Qt's X platform plugin with its accessibility
+# bridge on. Both are torn down when the command ends, however it ends. Used by the end-to-end
+# test and by the screenshot script.
+#
+# private_display.sh COMMAND [ARGUMENTS...]
+set -euo pipefail
+
+if (($# == 0)); then
+    echo "usage: $0 COMMAND [ARGUMENTS...]" >&2
+    exit 2
+fi
+
+fail() {
+    echo "private display: $*" >&2
+    exit 1
+}
+
+# The accessibility bindings belong to the system's interpreter, not to any other python3.
+for tool in Xvfb xdotool import dbus-run-session /usr/bin/python3 /usr/libexec/at-spi-bus-launcher; do
+    command -v "$tool" >/dev/null ||
+        fail "$tool is missing: run scripts/install-deps.sh (xvfb, xdotool, imagemagick, dbus, at-spi2-core)"
+done
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
+    fail "python3-pyatspi is missing: run scripts/install-deps.sh"
+
+work=$(mktemp -d -t tarvelin-display.XXXXXX)
+chmod 0700 "$work"
+xvfb_pid=
+
+cleanup() {
+    local status=$?
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+    exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# Xvfb picks a free display number itself and writes it to the descriptor once it accepts
+# connections, so parallel runs never collide and no fixed sleep is needed.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$work/display" \
+    >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    grep -q '^[0-9]' "$work/display" 2>/dev/null && break
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    sleep 0.1
+done
+grep -q '^[0-9]' "$work/display" || fail "Xvfb gave no display number within 10 s"
+
+# Nothing from the developer's desktop may move or scale the widgets or change the locale.
+unset WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR \
+    QT_ENABLE_HIGHDPI_SCALING QT_FONT_DPI QT_STYLE_OVERRIDE QT_QPA_PLATFORMTHEME \
+    LANGUAGE LC_ALL NO_AT_BRIDGE
+DISPLAY=:$(head -n 1 "$work/display")
+export DISPLAY
+export XDG_RUNTIME_DIR=$work
+export LANG=C.UTF-8
+export LC_ALL=C.UTF-8
+export QT_QPA_PLATFORM=xcb
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+
+# Not exec: the trap above must still run when the command ends.
+dbus-run-session -- "$@"

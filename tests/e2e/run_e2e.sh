@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# The end-to-end test of the window: drive_window.py starts the program in a private X server,
+# drives it with real X input events and reads its results back through AT-SPI. A picture of
+# the screen at the moment of a failure is left in the working folder as e2e-failure.png.
+#
+# run_e2e.sh <tarvelin executable> <expected_texts executable>
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+if (($# != 2)); then
+    echo "usage: $0 <tarvelin executable> <expected_texts executable>" >&2
+    exit 2
+fi
+for program in "$1" "$2"; do
+    if [ ! -x "$program" ]; then
+        echo "e2e: no executable at $program" >&2
+        exit 1
+    fi
+done
+rm -f e2e-failure.png
+exec bash "$here/private_display.sh" /usr/bin/python3 "$here/drive_window.py" \
+    --app "$1" --expected "$2" --failure-picture "$PWD/e2e-failure.png"
