@@ -36,38 +36,35 @@ inline Reduced ReduceHalfPi(double x) {
     return Reduced{y, quadrant};
 }
 
+// sin(y + quadrant * pi/2).
+inline long double SinInQuadrant(long double y, std::uint32_t quadrant) {
+    switch (quadrant & 3) {
+    case 0:
+        return std::sin(y);
+    case 1:
+        return std::cos(y);
+    case 2:
+        return -std::sin(y);
+    default:
+        return -std::cos(y);
+    }
+}
+
 inline long double SinOfRadians(double x) {
     if (!(std::fabs(x) < ReducibleLimit)) {
         return std::sin(static_cast<long double>(x));
     }
     const Reduced r = ReduceHalfPi(x);
-    switch (r.quadrant) {
-    case 0:
-        return std::sin(r.y);
-    case 1:
-        return std::cos(r.y);
-    case 2:
-        return -std::sin(r.y);
-    default:
-        return -std::cos(r.y);
-    }
+    return SinInQuadrant(r.y, r.quadrant);
 }
 
+// cos(x) = sin(x + pi/2): one quadrant on.
 inline long double CosOfRadians(double x) {
     if (!(std::fabs(x) < ReducibleLimit)) {
         return std::cos(static_cast<long double>(x));
     }
     const Reduced r = ReduceHalfPi(x);
-    switch (r.quadrant) {
-    case 0:
-        return std::cos(r.y);
-    case 1:
-        return -std::sin(r.y);
-    case 2:
-        return -std::cos(r.y);
-    default:
-        return std::sin(r.y);
-    }
+    return SinInQuadrant(r.y, r.quadrant + 1);
 }
 
 } // namespace solar::detail

@@ -2,6 +2,7 @@
 #include "runtime.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -92,6 +93,10 @@ struct FailureCase {
     const char* lonHund;
     const char* message;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FirstFailure : public Recalculation, public testing::WithParamInterface<FailureCase> {};
 

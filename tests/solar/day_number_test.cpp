@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <solar/solar_position.h>
 #include <string>
 
@@ -13,6 +14,10 @@ struct DayNumberCase {
     std::int32_t year, month, day, hour, minute, second, zone;
     double expected;
 };
+
+void PrintTo(const DayNumberCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DayNumberExamples : public testing::TestWithParam<DayNumberCase> {};
 

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <ostream>
 #include <solar/solar_position.h>
 #include <string>
 #include <thread>
@@ -39,6 +40,10 @@ struct PositionCase {
     SolarInputs in;
     double altitude, azimuth;
 };
+
+void PrintTo(const PositionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class KnownPositions : public testing::TestWithParam<PositionCase> {};
 
@@ -127,6 +132,11 @@ struct MeridianCase {
     double azimuth;
 };
 
+void PrintTo(const MeridianCase& c, std::ostream* os) {
+    *os << c.in.Year << '-' << c.in.Month << '-' << c.in.Day << ' ' << c.in.Hour << ':'
+        << c.in.Minute << " at " << c.in.Latitude << ", " << c.in.Longitude;
+}
+
 class SunOnTheMeridian : public testing::TestWithParam<MeridianCase> {};
 
 TEST_P(SunOnTheMeridian, PointsDueSouthOrNorth) {
@@ -201,6 +211,10 @@ struct FaultCase {
     const char* name;
     double latitude, longitude;
 };
+
+void PrintTo(const FaultCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Faults : public testing::TestWithParam<FaultCase> {};
 
