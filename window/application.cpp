@@ -93,12 +93,47 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     }
 }
 
-void ShowCentred(QWidget& window) {
-    window.winId(); // a native window first: the platform may know its frame by then
+namespace {
+
+// The origin of a window of the given outer size centred on the desktop, never above or left of
+// the desktop's own origin.
+QPoint CentredOrigin(QSize outer) {
     const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
-    const QSize outer = window.frameGeometry().size();
     const QPoint offset((desktop.width() - outer.width()) / 2,
                         (desktop.height() - outer.height()) / 2);
-    window.move(desktop.topLeft() + QPoint(std::max(offset.x(), 0), std::max(offset.y(), 0)));
+    return desktop.topLeft() + QPoint(std::max(offset.x(), 0), std::max(offset.y(), 0));
+}
+
+// On X11 the window manager adds its frame only once the window is mapped: centre the window
+// again, once, when the frame has become known.
+class RecentreWhenFramed : public QObject {
+public:
+    explicit RecentreWhenFramed(QWidget& window) : QObject(&window) {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const auto type = event->type();
+        if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::WindowActivate) {
+            auto* window = static_cast<QWidget*>(watched);
+            const QSize outer = window->frameGeometry().size();
+            if (outer != window->size()) {
+                window->removeEventFilter(this);
+                deleteLater();
+                window->move(CentredOrigin(outer));
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void ShowCentred(QWidget& window) {
+    window.winId(); // a native window first: the platform may know its frame by then
+    const QSize outer = window.frameGeometry().size();
+    window.move(CentredOrigin(outer));
+    if (outer == window.size())
+        new RecentreWhenFramed(window);
     window.show();
 }

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The window opens centred on the desktop with its outer size counted: under a real window
+# manager, which adds a frame only once the window is mapped, the whole framed window must be
+# centred, not just its client area.
+#
+# centred_under_wm.sh <tarvelin executable>   (run inside private_display.sh)
+set -euo pipefail
+app=$1
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+}
+trap cleanup EXIT
+
+fail() {
+    echo "centring: $*" >&2
+    exit 1
+}
+
+# Polls a command for up to 15 s.
+wait_for() {
+    for _ in $(seq 150); do
+        if "$@" >/dev/null 2>&1; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+openbox --sm-disable >"$XDG_RUNTIME_DIR/openbox.log" 2>&1 &
+pids+=($!)
+wait_for xprop -root -notype _NET_SUPPORTING_WM_CHECK || fail "the window manager did not start"
+wm_ready() { xprop -root -notype _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+wait_for wm_ready || fail "the window manager did not start"
+
+"$app" >"$XDG_RUNTIME_DIR/app.log" 2>&1 &
+pids+=($!)
+
+framed_window() {
+    local id
+    for id in $(xdotool search --onlyvisible --name '^Tarvelin$' 2>/dev/null); do
+        if xprop -id "$id" _NET_FRAME_EXTENTS | grep -q '='; then
+            echo "$id"
+            return 0
+        fi
+    done
+    return 1
+}
+wait_for framed_window || fail "no framed Tarvelin window: $(cat "$XDG_RUNTIME_DIR/app.log")"
+id=$(framed_window)
+
+# Let the program react to its frame, then read where the window settled.
+desktop=$(xdotool getdisplaygeometry)
+read -r screen_w screen_h <<<"$desktop"
+geometry() {
+    local x y w h left right top bottom
+    x=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {print $4}')
+    y=$(xwininfo -id "$id" | awk '/Absolute upper-left Y/ {print $4}')
+    w=$(xwininfo -id "$id" | awk '/Width:/ {print $2}')
+    h=$(xwininfo -id "$id" | awk '/Height:/ {print $2}')
+    read -r left right top bottom < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
+}
+centred() {
+    local fx fy fw fh
+    read -r fx fy fw fh < <(geometry)
+    local dx=$((2 * fx + fw - screen_w)) dy=$((2 * fy + fh - screen_h))
+    ((dx >= -2 && dx <= 2 && dy >= -2 && dy <= 2 && fx >= 0 && fy >= 0))
+}
+if ! wait_for centred; then
+    fail "framed window at $(geometry) (x y width height) is not centred on ${screen_w}x${screen_h}"
+fi
+echo "framed window at $(geometry) on ${screen_w}x${screen_h}: centred"
