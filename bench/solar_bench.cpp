@@ -20,57 +20,47 @@
 namespace bench {
 namespace {
 
-void BM_SolarPosition(benchmark::State& state) {
+// Calls compute once per iteration, cycling through the fixed cases.
+template <typename Compute>
+void RunOverCases(benchmark::State& state, Compute compute, const char* label) {
     const auto& cases = BenchCases();
     std::size_t i = 0;
     for (auto _ : state) {
-        solar::SolarResult result = solar::SolarPosition(cases[i].inputs);
+        auto result = compute(cases[i]);
         benchmark::DoNotOptimize(result);
         i = (i + 1) & kCaseMask;
     }
     state.SetItemsProcessed(state.iterations());
-    state.SetLabel("solar::SolarPosition");
+    state.SetLabel(label);
+}
+
+void BM_SolarPosition(benchmark::State& state) {
+    RunOverCases(
+        state, [](const BenchCase& c) { return solar::SolarPosition(c.inputs); },
+        "solar::SolarPosition");
 }
 
 // Texts in, texts out: date and time texts, four field conversions, the calculation and two
 // "%5.2f" results.
 void BM_Recalculate(benchmark::State& state) {
-    const auto& cases = BenchCases();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        tarvelin::ResultTexts texts = tarvelin::Recalculate(cases[i].controls);
-        benchmark::DoNotOptimize(texts);
-        i = (i + 1) & kCaseMask;
-    }
-    state.SetItemsProcessed(state.iterations());
-    state.SetLabel("tarvelin::Recalculate");
+    RunOverCases(
+        state, [](const BenchCase& c) { return tarvelin::Recalculate(c.controls); },
+        "tarvelin::Recalculate");
 }
 
 // The peer, like for like: VSOP87 solar coordinates precessed to the date, then horizontal ones.
 void BM_Libnova(benchmark::State& state) {
-    const auto& cases = BenchCases();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        solar::SolarResult result = LibnovaPosition(cases[i].inputs);
-        benchmark::DoNotOptimize(result);
-        i = (i + 1) & kCaseMask;
-    }
-    state.SetItemsProcessed(state.iterations());
-    state.SetLabel("ln_get_solar_equ_coords, ln_get_equ_prec, ln_get_hrz_from_equ");
+    RunOverCases(
+        state, [](const BenchCase& c) { return LibnovaPosition(c.inputs); },
+        "ln_get_solar_equ_coords, ln_get_equ_prec, ln_get_hrz_from_equ");
 }
 
 // The two calls alone, whose result lies up to 0.7 degree off (see LibnovaPosition); beside
 // BM_Libnova it shows what the precession costs.
 void BM_LibnovaUnprecessed(benchmark::State& state) {
-    const auto& cases = BenchCases();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        solar::SolarResult result = LibnovaPositionUnprecessed(cases[i].inputs);
-        benchmark::DoNotOptimize(result);
-        i = (i + 1) & kCaseMask;
-    }
-    state.SetItemsProcessed(state.iterations());
-    state.SetLabel("ln_get_solar_equ_coords, ln_get_hrz_from_equ");
+    RunOverCases(
+        state, [](const BenchCase& c) { return LibnovaPositionUnprecessed(c.inputs); },
+        "ln_get_solar_equ_coords, ln_get_hrz_from_equ");
 }
 
 // The arguments SolarPosition hands to its transcendental calls for one case, in radians

@@ -245,26 +245,25 @@ class Driver:
     def results(self):
         return tuple(self.name(label) for label in self.labels)
 
+    def only_node(self, rect, role, what):
+        nodes = self.nodes_in(rect, role)
+        if len(nodes) != 1:
+            raise Failure(f"expected one {what} at {rect}, found {len(nodes)}")
+        return nodes[0]
+
     def field_text(self, rect):
-        fields = self.nodes_in(rect, pyatspi.ROLE_TEXT)
-        if len(fields) != 1:
-            raise Failure(f"expected one edit field at {rect}, found {len(fields)}")
-        text = fields[0].queryText()
+        text = self.only_node(rect, pyatspi.ROLE_TEXT, "edit field").queryText()
         return text.getText(0, text.characterCount)
 
     def picker_text(self):
-        pickers = self.nodes_in(DATE_TIME_PICKER1, pyatspi.ROLE_SPIN_BUTTON)
-        if len(pickers) != 1:
-            raise Failure(f"expected one time picker at {DATE_TIME_PICKER1}, found {len(pickers)}")
-        text = pickers[0].queryText()
+        picker = self.only_node(DATE_TIME_PICKER1, pyatspi.ROLE_SPIN_BUTTON, "time picker")
+        text = picker.queryText()
         return text.getText(0, text.characterCount)
 
     def check_box_ticked(self):
-        boxes = self.nodes_in(CHECK_BOX1, pyatspi.ROLE_CHECK_BOX)
-        if len(boxes) != 1:
-            raise Failure(f"expected one check box at {CHECK_BOX1}, found {len(boxes)}")
-        boxes[0].clear_cache()
-        return boxes[0].getState().contains(pyatspi.STATE_CHECKED)
+        box = self.only_node(CHECK_BOX1, pyatspi.ROLE_CHECK_BOX, "check box")
+        box.clear_cache()
+        return box.getState().contains(pyatspi.STATE_CHECKED)
 
     # ---- the calendar ----
 
