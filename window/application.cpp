@@ -36,6 +36,9 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     Q_INIT_RESOURCE(tarvelin); // the icons live in a static library
     setApplicationName(Title);
     setApplicationDisplayName(Title);
+    // Desktops match the window to its menu entry by this name (on Wayland the only way the
+    // window gets its icon); the id is the one the installation uses.
+    setDesktopFileName(QStringLiteral(TARVELIN_APP_ID));
     // One style everywhere: the layout is drawn to the pixel.
     setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     setFont(DefaultFont());
