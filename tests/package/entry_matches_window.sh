@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# A dock or task bar ties the running window to its menu entry (and so to its icon) through the
+# entry's StartupWMClass: the installed program's window must carry that class.
+#
+# entry_matches_window.sh <build dir> <application id>   (run inside private_display.sh)
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/installed_tree.sh"
+build=$1
+id=$2
+
+work=$(mktemp -d)
+app=
+cleanup() {
+    [ -z "$app" ] || kill "$app" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+cmake --install "$build" --prefix "$work/prefix" >/dev/null
+wanted=$(desktop_value "$work/prefix/share/applications/$id.desktop" StartupWMClass)
+[ -n "$wanted" ] || fail "the desktop entry names no StartupWMClass"
+
+"$work/prefix/bin/tarvelin" >"$work/app.log" 2>&1 &
+app=$!
+window=
+for _ in $(seq 150); do
+    window=$(xdotool search --onlyvisible --name '^Tarvelin$' 2>/dev/null | head -n 1) || true
+    [ -z "$window" ] || break
+    sleep 0.1
+done
+[ -n "$window" ] || fail "no Tarvelin window: $(cat "$work/app.log")"
+# WM_CLASS(STRING) = "instance", "class"
+class=$(xprop -id "$window" WM_CLASS | sed -n 's/.*= "[^"]*", "\([^"]*\)"$/\1/p')
+[ "$class" = "$wanted" ] || fail "the window's class is '$class', the entry's StartupWMClass '$wanted'"
+echo "window class $class matches the desktop entry"
