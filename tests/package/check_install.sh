@@ -11,7 +11,6 @@ id=$2
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" ||
-    { cat "$work/install.log" >&2; fail "cmake --install"; }
+install_build "$build" "$work/prefix"
 check_installed_tree "$work/prefix" "$id"
 echo "installed tree in a temporary prefix: OK"

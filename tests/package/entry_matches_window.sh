@@ -18,7 +18,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-cmake --install "$build" --prefix "$work/prefix" >/dev/null
+install_build "$build" "$work/prefix"
 wanted=$(desktop_value "$work/prefix/share/applications/$id.desktop" StartupWMClass)
 [ -n "$wanted" ] || fail "the desktop entry names no StartupWMClass"
 

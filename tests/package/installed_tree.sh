@@ -9,6 +9,12 @@ fail() {
     exit 1
 }
 
+# install_build <build dir> <prefix>: what `cmake --install` puts into a prefix of a user's choice.
+install_build() {
+    local log
+    log=$(cmake --install "$1" --prefix "$2" 2>&1) || { echo "$log" >&2; fail "cmake --install"; }
+}
+
 expected_files() {
     local id=$1
     printf '%s\n' \
