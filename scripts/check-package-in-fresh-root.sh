@@ -6,7 +6,8 @@
 #
 # check-package-in-fresh-root.sh <tarvelin_*.deb>
 #
-# Needs root, debootstrap, Xvfb and xwininfo, and downloads about 100 MB from the Debian mirror.
+# Needs root, debootstrap, Xvfb and xwininfo, and downloads the base system and the package's
+# dependencies from the Debian mirror (about 100 MB).
 # The system is made in a temporary folder under /var/tmp and removed afterwards.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -75,10 +76,11 @@ make_root() {
 
 install_package() {
     step "apt-get install ./$(basename "$deb")"
-    # Under a fixed name: nothing of the file's own name reaches the shell inside.
+    # Under a fixed name: nothing of the file's own name reaches the shell inside. Without the
+    # recommended packages: what the package depends on must be enough.
     cp "$deb" "$root/tmp/tarvelin.deb"
     in_root sh -c 'cd /tmp && apt-get update -q && DEBIAN_FRONTEND=noninteractive \
-        apt-get install -y -q ./tarvelin.deb' >"$work/apt.log" 2>&1 ||
+        apt-get install -y -q --no-install-recommends ./tarvelin.deb' >"$work/apt.log" 2>&1 ||
         { tail -n 30 "$work/apt.log" >&2; fail "apt-get install"; }
     grep -E '^(Need to get|[0-9]+ upgraded)' "$work/apt.log" || true
 }
