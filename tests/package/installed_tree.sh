@@ -90,7 +90,7 @@ check_metadata() {
     local prefix=$1 id=$2 metainfo=$1/share/metainfo/$2.metainfo.xml
     grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
         fail "the metadata does not launch $id.desktop"
-    # Every issue fails but the pedantic notes, which are printed.
+    # Any finding fails but the pedantic notes, which are printed.
     appstreamcli validate-tree --no-net --strict --pedantic --explain "$prefix" >&2 ||
         fail "appstreamcli validate-tree $prefix"
 }
