@@ -20,10 +20,10 @@ for program in "$app" "$empty"; do
         exit 1
     fi
 done
-command -v /usr/bin/python3 >/dev/null && /usr/bin/python3 -c 'import Xlib' 2>/dev/null || {
+if ! /usr/bin/python3 -c 'import Xlib' 2>/dev/null; then
     echo "startup: python3-xlib is missing: run scripts/install-deps.sh" >&2
     exit 1
-}
+fi
 absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
 
 bash "$root/tests/e2e/private_display.sh" env -u QT_LINUX_ACCESSIBILITY_ALWAYS_ON \
