@@ -1,6 +1,8 @@
 #include "bench_cases.h"
 
 #include <cstdint>
+#include <fstream>
+#include <string>
 
 namespace bench {
 namespace {
@@ -69,11 +71,46 @@ std::array<BenchCase, kCaseCount> MakeCases() {
     return cases;
 }
 
+// The processor's name, for the figures' context; empty where the system does not tell.
+std::string CpuModelName() {
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    std::string line;
+    while (std::getline(cpuinfo, line)) {
+        if (line.rfind("model name", 0) == 0) {
+            const auto colon = line.find(':');
+            return colon == std::string::npos ? std::string() : line.substr(colon + 2);
+        }
+    }
+    return {};
+}
+
+#if defined(__clang__)
+constexpr const char* kCompiler = "Clang " __clang_version__;
+#elif defined(__GNUC__)
+constexpr const char* kCompiler = "GCC " __VERSION__;
+#else
+constexpr const char* kCompiler = "unknown";
+#endif
+
 } // namespace
 
 const std::array<BenchCase, kCaseCount>& BenchCases() {
     static const std::array<BenchCase, kCaseCount> cases = MakeCases();
     return cases;
+}
+
+void BM_SolarPosition(benchmark::State& state) {
+    RunOverCases(
+        state, [](const BenchCase& c) { return solar::SolarPosition(c.inputs); },
+        "solar::SolarPosition");
+}
+
+void AddBuildContext() {
+    if (const std::string cpu = CpuModelName(); !cpu.empty()) {
+        benchmark::AddCustomContext("cpu_model", cpu);
+    }
+    benchmark::AddCustomContext("compiler", kCompiler);
+    benchmark::AddCustomContext("build_type", TARVELIN_BENCH_CONFIG);
 }
 
 } // namespace bench

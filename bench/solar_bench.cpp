@@ -10,35 +10,13 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
-#include <fstream>
 #include <libnova/utility.h>
 #include <recalculation.h>
 #include <runtime.h>
 #include <solar/solar_position.h>
-#include <string>
 
 namespace bench {
 namespace {
-
-// Calls compute once per iteration, cycling through the fixed cases.
-template <typename Compute>
-void RunOverCases(benchmark::State& state, Compute compute, const char* label) {
-    const auto& cases = BenchCases();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        auto result = compute(cases[i]);
-        benchmark::DoNotOptimize(result);
-        i = (i + 1) & kCaseMask;
-    }
-    state.SetItemsProcessed(state.iterations());
-    state.SetLabel(label);
-}
-
-void BM_SolarPosition(benchmark::State& state) {
-    RunOverCases(
-        state, [](const BenchCase& c) { return solar::SolarPosition(c.inputs); },
-        "solar::SolarPosition");
-}
 
 // Texts in, texts out: date and time texts, four field conversions, the calculation and two
 // "%5.2f" results.
@@ -164,33 +142,8 @@ BENCHMARK(BM_LibnovaUnprecessed);
 BENCHMARK(BM_TrigFloor);
 BENCHMARK(BM_TrigFloorSmallArguments);
 
-// The processor's name, for the figures' context; empty where the system does not tell.
-std::string CpuModelName() {
-    std::ifstream cpuinfo("/proc/cpuinfo");
-    std::string line;
-    while (std::getline(cpuinfo, line)) {
-        if (line.rfind("model name", 0) == 0) {
-            const auto colon = line.find(':');
-            return colon == std::string::npos ? std::string() : line.substr(colon + 2);
-        }
-    }
-    return {};
-}
-
-#if defined(__clang__)
-constexpr const char* kCompiler = "Clang " __clang_version__;
-#elif defined(__GNUC__)
-constexpr const char* kCompiler = "GCC " __VERSION__;
-#else
-constexpr const char* kCompiler = "unknown";
-#endif
-
 void AddContext() {
-    if (const std::string cpu = CpuModelName(); !cpu.empty()) {
-        benchmark::AddCustomContext("cpu_model", cpu);
-    }
-    benchmark::AddCustomContext("compiler", kCompiler);
-    benchmark::AddCustomContext("build_type", TARVELIN_BENCH_CONFIG);
+    AddBuildContext();
     // Debian's libnova 0.16 still calls itself 0.15.0 here.
     benchmark::AddCustomContext("libnova", ln_get_version());
 }

@@ -1,0 +1,158 @@
+// How fast the main window answers a keystroke: from a key press entering the window system's
+// event path to the new altitude in Label11, beside the calculation alone, in one program.
+// The window is the real one with the real application object (style, font, icon), on Qt's
+// offscreen platform; keys go in through the window system interface with synchronous
+// delivery, so the application routes each to the focused field as it would a real one.
+#include "application.h"
+#include "bench_cases.h"
+#include "tform1.h"
+
+#include <QGuiApplication>
+#include <QTest>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+namespace bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The main window as after start-up, at a fixed date and time, the focus in Edit11 with the
+// cursor after its text. Keys alternate between typing a digit and deleting it again, so each
+// one changes the field and the altitude.
+class TypingWindow {
+public:
+    TypingWindow() {
+        form_.FormCreate();
+        form_.MonthCalendar1->setSelectedDate(QDate(2009, 11, 5));
+        form_.DateTimePicker1->setTime(QTime(12, 0));
+        form_.show();
+        form_.activateWindow();
+        ready_ = QTest::qWaitForWindowActive(&form_);
+        form_.Edit11->setFocus(Qt::MouseFocusReason);
+        form_.Edit11->end(false);
+        ready_ = ready_ && QApplication::focusWidget() == form_.Edit11;
+    }
+
+    // Whether the window is shown, active, and its focus is in Edit11.
+    bool ready() const { return ready_; }
+    QWindow* window() const { return form_.windowHandle(); }
+    QString altitude() const { return form_.Label11->text(); }
+
+    // The next key: a digit after the field's text, then Backspace, and so on.
+    Qt::Key nextKey() { return (typed_ = !typed_) ? Qt::Key_7 : Qt::Key_Backspace; }
+
+    // Lets the window handle what is left over (posted events, a due repaint) before the next
+    // key, so that each key finds it idle.
+    static void settle() { QCoreApplication::processEvents(); }
+
+private:
+    TForm1 form_;
+    bool ready_ = false;
+    bool typed_ = false;
+};
+
+// The text a key types, as QTest gives it.
+QString KeyText(Qt::Key key) {
+    const char ascii = QTest::keyToAscii(key);
+    return ascii ? QString(QChar::fromLatin1(ascii)) : QString();
+}
+
+double Microseconds(Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count();
+}
+
+// The value below which the given share of the samples lie (nearest rank).
+double Percentile(std::vector<double> samples, double share) {
+    const auto rank =
+        static_cast<std::size_t>(std::ceil(share * static_cast<double>(samples.size())) - 1);
+    const auto nth =
+        samples.begin() + static_cast<std::ptrdiff_t>(std::min(rank, samples.size() - 1));
+    std::nth_element(samples.begin(), nth, samples.end());
+    return *nth;
+}
+
+void ReportPercentiles(benchmark::State& state, const std::vector<double>& samples) {
+    if (samples.empty())
+        return;
+    state.counters["p50_us"] = Percentile(samples, 0.50);
+    state.counters["p90_us"] = Percentile(samples, 0.90);
+    state.counters["p99_us"] = Percentile(samples, 0.99);
+    state.counters["max_us"] = *std::max_element(samples.begin(), samples.end());
+}
+
+// Times one timed step per key; fails the run unless every key changed the altitude.
+template <typename Timed, typename Untimed>
+void RunKeys(benchmark::State& state, Timed timed, Untimed untimed) {
+    TypingWindow typing;
+    if (!typing.ready()) {
+        state.SkipWithError("the window did not become active with the focus in Edit11");
+        return;
+    }
+    std::vector<double> samples;
+    samples.reserve(static_cast<std::size_t>(state.max_iterations));
+    for (auto _ : state) {
+        const Qt::Key key = typing.nextKey();
+        const QString before = typing.altitude();
+        const Clock::time_point start = Clock::now();
+        timed(typing.window(), key);
+        const Clock::duration took = Clock::now() - start;
+        if (typing.altitude() == before) {
+            state.SkipWithError("a key left Label11 unchanged");
+            break;
+        }
+        untimed(typing.window(), key);
+        TypingWindow::settle();
+        state.SetIterationTime(std::chrono::duration<double>(took).count());
+        samples.push_back(Microseconds(took));
+    }
+    ReportPercentiles(state, samples);
+}
+
+// The press alone, delivered synchronously: when it returns, the field holds its new text, the
+// recalculation has run and Label11 shows the new altitude. The release and the events the
+// press posted (repaints) follow untimed.
+void BM_KeyPressToLabel(benchmark::State& state) {
+    RunKeys(
+        state,
+        [](QWindow* window, Qt::Key key) {
+            // What QTest::keyPress does, less its processing of posted events afterwards.
+            qt_handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier, KeyText(key));
+        },
+        [](QWindow* window, Qt::Key key) { QTest::keyRelease(window, key); });
+    state.SetLabel("key press in Edit11 to the new text of Label11");
+}
+
+// The whole keystroke as QTest::keyClick makes it: press and release, each followed by the
+// events it posted, the repaint included whenever one falls due.
+void BM_Keystroke(benchmark::State& state) {
+    RunKeys(
+        state, [](QWindow* window, Qt::Key key) { QTest::keyClick(window, key); },
+        [](QWindow*, Qt::Key) {});
+    state.SetLabel("press and release, with the events they post");
+}
+
+BENCHMARK(BM_SolarPosition);
+BENCHMARK(BM_KeyPressToLabel)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Keystroke)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace bench
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    // The same platform wherever it runs: no display, no accessibility bridge.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    Application app(argc, argv);
+    bench::AddBuildContext();
+    benchmark::AddCustomContext("qt", qVersion());
+    benchmark::AddCustomContext("qt_platform", QGuiApplication::platformName().toStdString());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
