@@ -9,4 +9,9 @@ function(tarvelin_warnings target)
             -Wnull-dereference -Wimplicit-fallthrough
             $<$<BOOL:${TARVELIN_WERROR}>:-Werror>)
     endif()
+    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        # Clang's -Wdouble-promotion also flags double to long double, which the calculation
+        # does on purpose to carry its intermediate results at extended precision.
+        target_compile_options(${target} PRIVATE -Wno-double-promotion)
+    endif()
 endfunction()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: once in an optimised build,
-# once more under AddressSanitizer and UndefinedBehaviorSanitizer. The benchmarks are built, not run.
+# once more under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer; then each fuzz
+# target for a bounded time in a Clang build with libFuzzer. The benchmarks are built, not run.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -14,3 +15,9 @@ ctest --test-dir "$root/build" --output-on-failure --parallel "$jobs"
     -DTARVELIN_SANITIZE=ON -DTARVELIN_BUILD_TESTS=ON -DTARVELIN_BUILD_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir "$root/build-sanitize" --output-on-failure --parallel "$jobs"
+
+# The calculation, the recalculation core and the fuzz targets only, with Clang and libFuzzer;
+# each target runs 20 seconds (the fuzz_seconds cache entry) from a copy of its seed corpus.
+CC=clang-14 CXX=clang++-14 "$root/scripts/build.sh" "$root/build-fuzz" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVELIN_FUZZ=ON
+ctest --test-dir "$root/build-fuzz" --output-on-failure --parallel "$jobs"

@@ -9,6 +9,7 @@ into the time picker, the date is picked on the calendar (its month reached with
 keyboard, the day clicked), the place is typed into the four fields. Every expected text comes from expected_texts, which runs
 the window's own recalculation; the documented example is also checked against its fixed texts.
 The result labels are read as a screen reader reads them: a label's text is its accessible name.
+At the end the test closes the window and expects the program to exit normally, with code 0.
 """
 
 import argparse
@@ -21,8 +22,13 @@ import sys
 import time
 
 import pyatspi
+import Xlib.X
+import Xlib.display
+import Xlib.protocol.event
 
 WAIT_SECONDS = 15.0
+# A sanitizer build checks for leaks at exit, which takes a few seconds of its own.
+EXIT_SECONDS = 30.0
 POLL_SECONDS = 0.05
 # Two clicks closer in time than Qt's double-click interval (400 ms) would turn the second into
 # a double click, which the calendar ignores on purpose.
@@ -471,6 +477,27 @@ class Driver:
         if windows != [self.window]:
             raise Failure(f"other windows are open: {self.describe_windows()}")
 
+    def close_window(self):
+        """Closes the window as a window manager's close button does, with WM_DELETE_WINDOW, and
+        expects the program to end by itself with exit code 0: only a normal exit runs the
+        checks a sanitizer build makes at exit, such as LeakSanitizer's."""
+        x = Xlib.display.Display()
+        window = x.create_resource_object("window", int(self.window))
+        message = Xlib.protocol.event.ClientMessage(
+            window=window, client_type=x.intern_atom("WM_PROTOCOLS"),
+            data=(32, [x.intern_atom("WM_DELETE_WINDOW"), Xlib.X.CurrentTime, 0, 0, 0]))
+        window.send_event(message, event_mask=Xlib.X.NoEventMask)
+        x.flush()
+        x.close()
+        try:
+            code = self.program.process.wait(timeout=EXIT_SECONDS)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"the program did not end within {EXIT_SECONDS:.0f} s of its window "
+                          f"being closed")
+        if code != 0:
+            raise Failure(f"the program ended with exit code {code} when its window was closed")
+        log("the window closed and the program ended with exit code 0")
+
     def pose(self, picture):
         """Shows the documented example and grabs the window into picture."""
         self.open_window()
@@ -537,6 +564,8 @@ def main():
         else:
             driver.run()
         program.check_running()
+        if args.expected:
+            driver.close_window()
         log("passed" if args.expected else "done")
         return 0
     except Failure as error:

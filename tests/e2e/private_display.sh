@@ -24,6 +24,8 @@ for tool in Xvfb xdotool import dbus-run-session /usr/bin/python3 /usr/libexec/a
 done
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
     fail "python3-pyatspi is missing: run scripts/install-deps.sh"
+/usr/bin/python3 -c 'import Xlib' 2>/dev/null ||
+    fail "python3-xlib is missing: run scripts/install-deps.sh"
 
 work=$(mktemp -d -t tarvelin-display.XXXXXX)
 chmod 0700 "$work"
