@@ -202,7 +202,9 @@ private:
 void ShowCentred(QWidget& window) {
     window.winId(); // a native window first: the platform may know its frame by then
     window.move(CentredOrigin(window.frameGeometry().size()));
-    if (const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+    // Only a real X server frames the window (the offscreen platform answers for X11 too).
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 && x11->connection() && QGuiApplication::platformName() == u"xcb")
         new RecentreWhenFramed(window, x11->connection());
     window.show();
 }
