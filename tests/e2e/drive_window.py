@@ -487,7 +487,9 @@ class Driver:
             window=window, client_type=x.intern_atom("WM_PROTOCOLS"),
             data=(32, [x.intern_atom("WM_DELETE_WINDOW"), Xlib.X.CurrentTime, 0, 0, 0]))
         window.send_event(message, event_mask=Xlib.X.NoEventMask)
-        x.flush()
+        # A round trip, not a flush: a request flushed just before the connection closes is at
+        # times dropped, and the window then never hears of its closing.
+        x.sync()
         x.close()
         try:
             code = self.program.process.wait(timeout=EXIT_SECONDS)

@@ -45,8 +45,10 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 
 # Xvfb picks a free display number itself and writes it to the descriptor once it accepts
-# connections, so parallel runs never collide and no fixed sleep is needed.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$work/display" \
+# connections, so parallel runs never collide and no fixed sleep is needed. It never resets: by
+# default it does when its last client leaves, and a client that connects meanwhile (the program,
+# just as the accessibility bus's launcher has left) is turned away.
+Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$work/display" \
     >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do
