@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Makes docs/screenshot.png, the README's picture of the program: starts the window in a private
-# X server, types the documented example (50.16 N, 19.01 E, 2009-11-05, 12:00), waits until the
-# results read 23.67 and 188.52, and grabs the window. Builds nothing.
+# Makes the README's pictures of the program, docs/screenshot.png at scale 1 and
+# docs/screenshot@2x.png at a scale factor of 2: starts the window in a private X server, types
+# the documented example (50.16 N, 19.01 E, 2009-11-05, 12:00), waits until the results read
+# 23.67 and 188.52, and grabs the window. Builds nothing.
 #
 # screenshot.sh [tarvelin executable]      (default: build/window/tarvelin)
 set -euo pipefail
@@ -13,5 +14,9 @@ if [ ! -x "$app" ]; then
 fi
 app=$(cd "$(dirname "$app")" && pwd)/$(basename "$app")
 mkdir -p "$root/docs"
-bash "$root/tests/e2e/private_display.sh" /usr/bin/python3 "$root/tests/e2e/drive_window.py" \
-    --app "$app" --picture "$root/docs/screenshot.png"
+for scale in 1 2; do
+    picture=$root/docs/screenshot.png
+    ((scale == 1)) || picture=$root/docs/screenshot@${scale}x.png
+    bash "$root/tests/e2e/private_display.sh" /usr/bin/python3 "$root/tests/e2e/drive_window.py" \
+        --app "$app" --scale "$scale" --picture "$picture"
+done

@@ -9,9 +9,11 @@
 
 namespace {
 
-QToolButton* MakeArrow(QWidget* parent, Qt::ArrowType arrow) {
+// The buttons show an arrow and no text: screen readers get their names from accessibleName.
+QToolButton* MakeArrow(QWidget* parent, Qt::ArrowType arrow, const QString& accessibleName) {
     auto* button = new QToolButton(parent);
     button->setArrowType(arrow);
+    button->setAccessibleName(accessibleName);
     button->setAutoRepeat(true);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
@@ -20,7 +22,8 @@ QToolButton* MakeArrow(QWidget* parent, Qt::ArrowType arrow) {
 } // namespace
 
 UpDown::UpDown(QWidget* parent)
-    : QWidget(parent), up_(MakeArrow(this, Qt::UpArrow)), down_(MakeArrow(this, Qt::DownArrow)) {
+    : QWidget(parent), up_(MakeArrow(this, Qt::UpArrow, QStringLiteral("Zwiększ"))),
+      down_(MakeArrow(this, Qt::DownArrow, QStringLiteral("Zmniejsz"))) {
     setFocusPolicy(Qt::NoFocus);
     // Stepping on "pressed" steps at once on a press, again on each auto-repeat, and twice for
     // a double click, whose second press arrives as a double-click event.

@@ -2,7 +2,8 @@
 """Drives Tarvelin's window with real X input events and reads its results back through AT-SPI.
 
 Runs inside private_display.sh's X server and D-Bus session. With --expected it is the
-end-to-end test; with --picture it types the documented example and grabs the window.
+end-to-end test; with --picture it types the documented example and grabs the window, at the
+scale factor --scale gives (the controls' places below are logical pixels, scaled to the screen).
 
 The test makes the whole input known before it compares a result exactly: the time is typed
 into the time picker, the date is picked on the calendar (its month reached with the calendar's
@@ -111,9 +112,11 @@ class Program:
 
 
 class Driver:
-    def __init__(self, program, expected_tool):
+    def __init__(self, program, expected_tool, scale=1):
         self.program = program
         self.expected_tool = expected_tool
+        self.scale = scale  # device pixels per logical pixel
+        self.atspi_unit = 1  # device pixels per unit of AT-SPI's coordinates
         self.last_click = -CLICK_SPACING_SECONDS
         self.window = None  # X window id
         self.origin = (0, 0)  # screen position of the client area
@@ -183,8 +186,9 @@ class Driver:
         """Clicks a control given by its place in the client area, at its middle or dx pixels
         in from its left edge."""
         left, top, width, height = rect
-        self.click_at(self.origin[0] + left + (width // 2 if dx is None else dx),
-                      self.origin[1] + top + height // 2, count)
+        self.click_at(self.origin[0] + round((left + (width // 2 if dx is None else dx))
+                                             * self.scale),
+                      self.origin[1] + round((top + height // 2) * self.scale), count)
 
     def keys(self, *keys):
         self.xdotool("key", "--delay", 15, *keys)
@@ -206,13 +210,18 @@ class Driver:
                     stack.append(child)
 
     def extents(self, node):
-        """The node's (left, top, width, height) in the client area."""
+        """The node's (left, top, width, height) in the client area, in logical pixels."""
         box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        return (box.x - self.origin[0], box.y - self.origin[1], box.width, box.height)
+        unit, scale = self.atspi_unit, self.scale
+        return ((box.x * unit - self.origin[0]) / scale, (box.y * unit - self.origin[1]) / scale,
+                box.width * unit / scale, box.height * unit / scale)
 
     def screen_centre(self, node):
+        """The node's centre on the screen, in device pixels."""
         box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        return (box.x + box.width // 2, box.y + box.height // 2)
+        unit = self.atspi_unit
+        return (int(box.x * unit + box.width * unit // 2),
+                int(box.y * unit + box.height * unit // 2))
 
     def nodes_in(self, rect, role):
         found = []
@@ -341,8 +350,9 @@ class Driver:
     def open_window(self):
         self.window = self.wait_for("the window titled Tarvelin is shown", self.main_window)
         left, top, width, height = self.geometry(self.window)
-        if (width, height) != WINDOW_SIZE:
-            raise Failure(f"the window is {width}x{height}, not {WINDOW_SIZE[0]}x{WINDOW_SIZE[1]}")
+        want = tuple(round(side * self.scale) for side in WINDOW_SIZE)
+        if (width, height) != want:
+            raise Failure(f"the window is {width}x{height}, not {want[0]}x{want[1]}")
         screen_width, screen_height = map(int, self.xdotool("getdisplaygeometry").split())
         centre = ((screen_width - width) // 2, (screen_height - height) // 2)
         if abs(left - centre[0]) > 1 or abs(top - centre[1]) > 1:
@@ -352,6 +362,9 @@ class Driver:
         # must reach it wherever the pointer is.
         self.xdotool("windowfocus", self.window)
         self.frame = self.wait_for("the window is on the accessibility bus", self.find_frame)
+        # Qt's bridge gives logical coordinates on the bus even when it scales the window.
+        frame_box = self.frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        self.atspi_unit = width / frame_box.width
         self.labels = self.wait_for("the two result labels are on the bus",
                                     self.find_result_labels)
         log(f"window {self.window} at {left},{top}, {width}x{height}")
@@ -551,6 +564,8 @@ def main():
     task = parser.add_mutually_exclusive_group(required=True)
     task.add_argument("--expected", help="run the test, with this expected_texts executable")
     task.add_argument("--picture", help="grab the window showing the example into this PNG")
+    parser.add_argument("--scale", type=float, default=1,
+                        help="the program's QT_SCALE_FACTOR (for --picture)")
     parser.add_argument("--failure-picture", help="where to save the screen when the test fails")
     parser.add_argument("--bus-launcher", default="/usr/libexec/at-spi-bus-launcher")
     parser.add_argument("--log", default=os.path.join(os.environ.get("XDG_RUNTIME_DIR", "."),
@@ -558,8 +573,10 @@ def main():
                         help="where the program's own output goes")
     args = parser.parse_args()
 
+    if args.scale != 1:
+        os.environ["QT_SCALE_FACTOR"] = f"{args.scale:g}"
     program = Program(args.app, args.bus_launcher, args.log)
-    driver = Driver(program, args.expected)
+    driver = Driver(program, args.expected, args.scale)
     try:
         if args.picture:
             driver.pose(args.picture)

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The end-to-end test of the window: drive_window.py starts the program in a private X server,
 # drives it with real X input events and reads its results back through AT-SPI. A picture of
-# the screen at the moment of a failure is left in the working folder as e2e-failure.png.
+# the screen at the moment of a failure is left in the working folder as e2e-failure.png (or
+# e2e-failure-at-scale-N.png).
 #
-# run_e2e.sh <tarvelin executable> <expected_texts executable>
+# run_e2e.sh <tarvelin executable> <expected_texts executable> [scale factor, default 1]
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-if (($# != 2)); then
-    echo "usage: $0 <tarvelin executable> <expected_texts executable>" >&2
+if (($# < 2 || $# > 3)); then
+    echo "usage: $0 <tarvelin executable> <expected_texts executable> [scale factor]" >&2
     exit 2
 fi
 for program in "$1" "$2"; do
@@ -16,6 +17,13 @@ for program in "$1" "$2"; do
         exit 1
     fi
 done
-rm -f e2e-failure.png
+scale=${3:-1}
+if ! [[ $scale =~ ^[1-9][0-9]*$ ]]; then
+    echo "e2e: the scale factor must be a whole number, not $scale" >&2
+    exit 2
+fi
+picture=e2e-failure.png
+((scale == 1)) || picture=e2e-failure-at-scale-$scale.png
+rm -f "$picture"
 exec bash "$here/private_display.sh" /usr/bin/python3 "$here/drive_window.py" \
-    --app "$1" --expected "$2" --failure-picture "$PWD/e2e-failure.png"
+    --app "$1" --expected "$2" --scale "$scale" --failure-picture "$PWD/$picture"
