@@ -44,7 +44,7 @@ CALENDAR_CHECK_EVERY = 20
 # with a margin.
 DATE_TYPING_PAUSE = 2.0
 # Held arrows: beyond the auto-repeat delay (300 ms), so that they repeat.
-HOLD_SECONDS = (0.35, 0.9)
+HOLD_SECONDS = (0.35, 0.7)
 
 FIELD_NAMES = ("Edit10", "Edit11", "Edit12", "Edit13")
 # The spin ranges of the four fields' up-down controls.
@@ -97,7 +97,8 @@ class XInput:
         # The program answers a ping by sending it to the root window.
         self.root.change_attributes(event_mask=X.StructureNotifyMask)
         self.atoms = {name: self.display.intern_atom(name)
-                      for name in ("WM_PROTOCOLS", "_NET_WM_PING", "_NET_WM_PID", "WM_NAME")}
+                      for name in ("WM_PROTOCOLS", "WM_DELETE_WINDOW", "_NET_WM_PING",
+                                   "_NET_WM_PID")}
         self.serial = 0
         self.shift = self.display.keysym_to_keycode(XK.XK_Shift_L)
 
@@ -130,13 +131,22 @@ class XInput:
             xtest.fake_input(self.display, X.KeyRelease, self.shift)
         self.sync()
 
+    def close_main(self):
+        """Asks the main window to close, as a window manager's close box does."""
+        event = protocol.event.ClientMessage(
+            window=self.main, client_type=self.atoms["WM_PROTOCOLS"],
+            data=(32, [self.atoms["WM_DELETE_WINDOW"], X.CurrentTime, 0, 0, 0]))
+        self.main.send_event(event, event_mask=X.NoEventMask)
+        self.display.flush()
+
     def focus_main(self):
         self.main.set_input_focus(X.RevertToParent, X.CurrentTime)
         self.sync()
 
-    def ping(self, timeout):
+    def ping(self, timeout, check_running):
         """A window-manager ping: the program answers it from its event loop, after every event
-        the server sent it before. False when no answer came within timeout."""
+        the server sent it before. False when no answer came within timeout; check_running
+        raises meanwhile if the program has ended."""
         self.serial += 1
         event = protocol.event.ClientMessage(
             window=self.main, client_type=self.atoms["WM_PROTOCOLS"],
@@ -149,6 +159,7 @@ class XInput:
                 reply = self.display.next_event()
                 if reply.type == X.ClientMessage and reply.data[1][1] == self.serial:
                     return True
+            check_running()
             time.sleep(0.0002)
         return False
 
@@ -273,8 +284,7 @@ class Monkey:
         been delivered."""
         self.x.sync()
         for _ in range(2):
-            self.driver.program.check_running()
-            if not self.x.ping(ANSWER_SECONDS):
+            if not self.x.ping(ANSWER_SECONDS, self.driver.program.check_running):
                 raise Failure(f"the program did not answer a ping within {ANSWER_SECONDS:.0f} s")
             self.driver.name(self.driver.labels[0])
 
@@ -408,7 +418,7 @@ class Monkey:
         if roll < 0.47:
             what, rect = self.pick_target()
             return ("double click", what, self.point_in(rect))
-        if roll < 0.48:
+        if roll < 0.49:
             up = self.random.random() < 0.5
             if self.random.random() < 0.3:
                 what, rect = ("picker arrow", up), self.picker_arrow_rect(up)
@@ -418,17 +428,18 @@ class Monkey:
             return ("hold", what, (self.point_in(rect), self.random.uniform(*HOLD_SECONDS)))
         keys, weights = zip(*KEYS)
         key = self.random.choices(keys, weights)[0]
-        if before.focused == "calendar" and (len(key) == 1 or key == "space"):
+        if before.focused in ("calendar", None) and (len(key) == 1 or key == "space"):
             # A printable key in the day grid starts typing a date, which the calendar takes
             # on Enter or by itself once typing pauses: that is tried on its own, now and then.
-            if self.random.random() < 0.9:
+            # (With no control of ours focused, the day grid may be what holds the focus.)
+            if self.random.random() < 0.95:
                 return ("key", self.random.choice(CALENDAR_KEYS), None)
             digits = "".join(self.random.choice("0123456789")
                              for _ in range(self.random.randrange(1, 9)))
             return ("date typed", digits, None)
         return ("key", key, None)
 
-    def send(self, event, before):
+    def send(self, event):
         kind, what, argument = event
         if kind == "click":
             self.x.click(*self.screen(*argument))
@@ -466,7 +477,7 @@ class Monkey:
 
     # ---- the checks ----
 
-    def check_results(self, event, before, after, box_seen):
+    def check_results(self, before, after, box_seen):
         """The results are the recalculation's for the controls' values, or the texts they
         showed before the event when it ran no recalculation or its recalculation failed."""
         answers = self.answers(after)
@@ -637,7 +648,7 @@ class Monkey:
             event = self.next_event(before)
             event_started = time.monotonic()
             try:
-                self.send(event, before)
+                self.send(event)
                 self.settle()
                 boxes = self.open_boxes()
                 box_seen = bool(boxes)
@@ -647,7 +658,7 @@ class Monkey:
                     if self.read_date() != after.date:
                         raise Failure(f"the calendar's date changed by itself to {self.date}")
                 self.check_fields(event, before, after)
-                self.check_results(event, before, after, box_seen)
+                self.check_results(before, after, box_seen)
             except Failure as error:
                 raise Failure(f"event {number} ({event[0]} {event[1]}): {error}\n"
                               f"  before: {before}") from None
@@ -662,20 +673,28 @@ class Monkey:
             f"{time.monotonic() - started:.1f} s; last {before}")
         log("events: " + ", ".join(f"{kind} {count} in {seconds:.1f} s"
                                    for kind, (count, seconds) in sorted(spent.items())))
+        self.close()
+
+    def close(self):
+        """Closing the window ends the program, and cleanly."""
+        self.x.close_main()
+        try:
+            code = self.driver.program.process.wait(timeout=ANSWER_SECONDS)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"the program did not end within {ANSWER_SECONDS:.0f} s of its "
+                          f"window being closed") from None
+        if code != 0:
+            raise Failure(f"the program ended with exit code {code} when its window was closed")
+        log("the window closed, the program ended with exit code 0")
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--app", required=True, help="the tarvelin executable")
+    dw.add_program_arguments(parser)
     parser.add_argument("--expected", required=True, help="the expected_texts executable")
-    parser.add_argument("--events", type=int, default=1000)
-    parser.add_argument("--seed", type=int, default=1)
-    parser.add_argument("--failure-picture", help="where to save the screen when the test fails")
-    parser.add_argument("--bus-launcher", default="/usr/libexec/at-spi-bus-launcher")
-    parser.add_argument("--log", default=os.path.join(os.environ.get("XDG_RUNTIME_DIR", "."),
-                                                      "tarvelin.log"),
-                        help="where the program's own output goes")
+    parser.add_argument("--events", type=int, default=1000, help="how many events to send")
+    parser.add_argument("--seed", type=int, default=1, help="the seed of the random events")
     args = parser.parse_args()
 
     pyatspi.setTimeout(int(ANSWER_SECONDS * 1000), int(dw.WAIT_SECONDS * 1000))
@@ -685,20 +704,10 @@ def main():
     log(f"seed {args.seed}")
     try:
         Monkey(driver, expected, args.seed, args.events).run()
-        program.check_running()
         log("passed")
         return 0
     except Failure as error:
-        log(f"FAILED: {error}")
-        if program.process.poll() is None:
-            log(f"windows: {driver.describe_windows()}")
-            if args.failure_picture:
-                dw.save_picture(args.failure_picture)
-                log(f"the screen is saved in {args.failure_picture}")
-        output = program.output().strip()
-        if output:
-            log("the program's output:\n" + output)
-        return 1
+        return dw.report_failure(error, program, driver, args.failure_picture)
     finally:
         program.stop()
         expected.close()
