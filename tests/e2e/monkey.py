@@ -479,7 +479,16 @@ class Monkey:
 
     def check_results(self, before, after, box_seen):
         """The results are the recalculation's for the controls' values, or the texts they
-        showed before the event when it ran no recalculation or its recalculation failed."""
+        showed before the event when it ran no recalculation or its recalculation failed.
+
+        One event may run several recalculations: a held arrow one a step, a double click two.
+        The results then come from the last one that succeeded. A step only writes a whole
+        number into its own field (or moves the time, which cannot fail), so within one event
+        either the first recalculation fails, its box ends the repeat and the results stay as
+        before, or every one succeeds and the last one ran with what the controls hold now.
+        A changed field or check box always recalculates; other events may not, and leave the
+        results as they were even where the controls now give others (a date moved with the
+        keyboard, say)."""
         answers = self.answers(after)
         computed = [texts for verdict, texts in answers if verdict == "ok"]
         previous = before.labels
