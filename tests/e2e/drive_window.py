@@ -557,20 +557,42 @@ def save_picture(path):
     subprocess.run(["import", "-window", "root", path], capture_output=True, timeout=30)
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__,
-                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+def add_program_arguments(parser):
+    """The options of every script that starts the program and drives it."""
     parser.add_argument("--app", required=True, help="the tarvelin executable")
-    task = parser.add_mutually_exclusive_group(required=True)
-    task.add_argument("--expected", help="run the test, with this expected_texts executable")
-    task.add_argument("--picture", help="grab the window showing the example into this PNG")
-    parser.add_argument("--scale", type=float, default=1,
-                        help="the program's QT_SCALE_FACTOR (for --picture)")
     parser.add_argument("--failure-picture", help="where to save the screen when the test fails")
     parser.add_argument("--bus-launcher", default="/usr/libexec/at-spi-bus-launcher")
     parser.add_argument("--log", default=os.path.join(os.environ.get("XDG_RUNTIME_DIR", "."),
                                                       "tarvelin.log"),
                         help="where the program's own output goes")
+
+
+def report_failure(error, program, driver, failure_picture):
+    """Logs a failure with what the screen showed and what the program wrote; returns 1."""
+    log(f"FAILED: {error}")
+    if program.process.poll() is None:
+        log(f"windows: {driver.describe_windows()}")
+        dialogs = driver.describe_dialogs()
+        if dialogs:
+            log(f"message box: {dialogs}")
+        if failure_picture:
+            save_picture(failure_picture)
+            log(f"the screen is saved in {failure_picture}")
+    output = program.output().strip()
+    if output:
+        log("the program's output:\n" + output)
+    return 1
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    add_program_arguments(parser)
+    task = parser.add_mutually_exclusive_group(required=True)
+    task.add_argument("--expected", help="run the test, with this expected_texts executable")
+    task.add_argument("--picture", help="grab the window showing the example into this PNG")
+    parser.add_argument("--scale", type=float, default=1,
+                        help="the program's QT_SCALE_FACTOR (for --picture)")
     args = parser.parse_args()
 
     if args.scale != 1:
@@ -588,19 +610,7 @@ def main():
         log("passed" if args.expected else "done")
         return 0
     except Failure as error:
-        log(f"FAILED: {error}")
-        if program.process.poll() is None:
-            log(f"windows: {driver.describe_windows()}")
-            dialogs = driver.describe_dialogs()
-            if dialogs:
-                log(f"message box: {dialogs}")
-            if args.failure_picture:
-                save_picture(args.failure_picture)
-                log(f"the screen is saved in {args.failure_picture}")
-        output = program.output().strip()
-        if output:
-            log("the program's output:\n" + output)
-        return 1
+        return report_failure(error, program, driver, args.failure_picture)
     finally:
         program.stop()
 

@@ -1,0 +1,726 @@
+#!/usr/bin/python3
+"""A monkey test of Tarvelin's real window: thousands of random X input events from a fixed
+seed, each followed by a check that the program still answers and shows nothing it should not.
+
+Runs inside private_display.sh's X server and D-Bus session. The events are real ones, made by
+the X server's XTEST extension: clicks and double clicks on every control, spin arrows held down
+long enough to repeat, and keys (digits, signs, "$", letters, blanks, Backspace, Delete, Tab,
+Enter, Space, Up, Down, Page Up, Page Down). After every event the test waits until the program
+has handled it, then reads the controls and the results back through AT-SPI and checks:
+
+- the program is alive and answers a window-manager ping within a bound;
+- at most one error box is open; each one says what the recalculation says for the controls'
+  values; it is closed by the test, and closing it changes no input;
+- the results are what the recalculation gives for the controls' values, or the texts they
+  showed before the event when the event ran no recalculation or its recalculation failed;
+- a key typed into a field arrives there: inserted, deleted or stepped as the key says, and
+  nothing else changes a field but its spin arrows.
+"""
+
+import argparse
+import datetime
+import os
+import random
+import re
+import subprocess
+import sys
+import time
+
+import pyatspi
+from Xlib import X, XK, display, protocol
+from Xlib.ext import xtest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import drive_window as dw  # noqa: E402
+from drive_window import Failure, log  # noqa: E402
+
+# How long the program may take to answer before it counts as hung.
+ANSWER_SECONDS = 10.0
+# How long an error box may take to appear or to go once it has been closed.
+BOX_SECONDS = 5.0
+# Events that should leave the calendar alone are followed by reading its date this often.
+CALENDAR_CHECK_EVERY = 20
+# How long the calendar waits after a key typed into it before it takes the typed date (1.5 s),
+# with a margin.
+DATE_TYPING_PAUSE = 2.0
+# Held arrows: beyond the auto-repeat delay (300 ms), so that they repeat.
+HOLD_SECONDS = (0.35, 0.7)
+
+FIELD_NAMES = ("Edit10", "Edit11", "Edit12", "Edit13")
+# The spin ranges of the four fields' up-down controls.
+SPIN_RANGES = ((0, 90), (0, 99), (-180, 180), (0, 99))
+# Each field's up-down control lies right of it: 16 pixels wide, up arrow over down arrow.
+ARROW_WIDTH = 16
+PICKER_ARROWS_LEFT = 56 - 13  # the picker's arrows: its rightmost 11 pixels, inside the frame
+CALENDAR_NAV_HEIGHT = 23
+DAY_GRID = (232, 71, 191, 131)
+WINDOW_RECT = (0, 0) + dw.WINDOW_SIZE
+
+# Keys and their weights: mostly digits, enough deletions to bring a field back to a number.
+KEYS = ([(digit, 5) for digit in "0123456789"] +
+        [(sign, 2) for sign in "-+$ x"] + [(letter, 1) for letter in "aAbcdefFXz"] +
+        [("BackSpace", 10), ("Delete", 5), ("Tab", 3), ("Return", 2), ("space", 2), ("Up", 3),
+         ("Down", 3), ("Prior", 2), ("Next", 2)])
+CALENDAR_KEYS = ("BackSpace", "Delete", "Tab", "Return", "Up", "Down", "Prior", "Next")
+TIME = re.compile(r"^([0-9]{2}):([0-9]{2}):([0-9]{2})$")
+LOOSE_TIME = re.compile(r"^ *([0-9]{1,2}) *:([0-9]{1,2}):([0-9]{1,2})$")
+DECIMAL = re.compile(r"^-?[0-9]+$")
+INT32 = (-2**31, 2**31 - 1)
+
+
+def clamp(value, bounds):
+    return max(bounds[0], min(bounds[1], value))
+
+
+def one_range_replaced(before, after, inserted):
+    """True when after is before with one contiguous range (maybe empty) replaced by inserted."""
+    if len(after) < len(inserted):
+        return False
+    for start in range(len(after) - len(inserted) + 1):
+        if after[start:start + len(inserted)] != inserted:
+            continue
+        head, tail = after[:start], after[start + len(inserted):]
+        if before.startswith(head) and before.endswith(tail) and \
+                len(head) + len(tail) <= len(before):
+            return True
+    return False
+
+
+class XInput:
+    """Real input events through XTEST, and the X-level view of the program's windows."""
+
+    def __init__(self, pid, main_window):
+        self.display = display.Display()
+        self.pid = pid
+        self.root = self.display.screen().root
+        self.main = self.display.create_resource_object("window", main_window)
+        # The program answers a ping by sending it to the root window.
+        self.root.change_attributes(event_mask=X.StructureNotifyMask)
+        self.atoms = {name: self.display.intern_atom(name)
+                      for name in ("WM_PROTOCOLS", "WM_DELETE_WINDOW", "_NET_WM_PING",
+                                   "_NET_WM_PID")}
+        self.serial = 0
+        self.shift = self.display.keysym_to_keycode(XK.XK_Shift_L)
+
+    def sync(self):
+        self.display.sync()
+
+    def move(self, x, y):
+        xtest.fake_input(self.display, X.MotionNotify, x=x, y=y)
+
+    def button(self, down):
+        xtest.fake_input(self.display, X.ButtonPress if down else X.ButtonRelease, 1)
+        self.sync()
+
+    def click(self, x, y):
+        self.move(x, y)
+        self.button(True)
+        self.button(False)
+
+    def key(self, name):
+        keysym = XK.string_to_keysym(name) if len(name) > 1 else ord(name)
+        code = self.display.keysym_to_keycode(keysym)
+        if not code:
+            raise Failure(f"no key code for {name!r}")
+        shifted = self.display.keycode_to_keysym(code, 0) != keysym
+        if shifted:
+            xtest.fake_input(self.display, X.KeyPress, self.shift)
+        xtest.fake_input(self.display, X.KeyPress, code)
+        xtest.fake_input(self.display, X.KeyRelease, code)
+        if shifted:
+            xtest.fake_input(self.display, X.KeyRelease, self.shift)
+        self.sync()
+
+    def close_main(self):
+        """Asks the main window to close, as a window manager's close box does."""
+        event = protocol.event.ClientMessage(
+            window=self.main, client_type=self.atoms["WM_PROTOCOLS"],
+            data=(32, [self.atoms["WM_DELETE_WINDOW"], X.CurrentTime, 0, 0, 0]))
+        self.main.send_event(event, event_mask=X.NoEventMask)
+        self.display.flush()
+
+    def focus_main(self):
+        self.main.set_input_focus(X.RevertToParent, X.CurrentTime)
+        self.sync()
+
+    def ping(self, timeout, check_running):
+        """A window-manager ping: the program answers it from its event loop, after every event
+        the server sent it before. False when no answer came within timeout; check_running
+        raises meanwhile if the program has ended."""
+        self.serial += 1
+        event = protocol.event.ClientMessage(
+            window=self.main, client_type=self.atoms["WM_PROTOCOLS"],
+            data=(32, [self.atoms["_NET_WM_PING"], self.serial, self.main.id, 0, 0]))
+        self.main.send_event(event, event_mask=X.NoEventMask)
+        self.display.flush()
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            while self.display.pending_events():
+                reply = self.display.next_event()
+                if reply.type == X.ClientMessage and reply.data[1][1] == self.serial:
+                    return True
+            check_running()
+            time.sleep(0.0002)
+        return False
+
+    def other_windows(self):
+        """The program's mapped top-level windows other than the main one and its pop-ups."""
+        found = []
+        for child in self.root.query_tree().children:
+            if child.id == self.main.id:
+                continue
+            attributes = child.get_attributes()
+            if attributes.map_state != X.IsViewable or attributes.override_redirect:
+                continue
+            pid = child.get_full_property(self.atoms["_NET_WM_PID"], X.AnyPropertyType)
+            if pid and pid.value and pid.value[0] == self.pid:
+                found.append(child)
+        return found
+
+    def screen_rect(self, window):
+        """(left, top, width, height) of a top-level window on the screen."""
+        geometry = window.get_geometry()
+        origin = window.translate_coords(self.root, 0, 0)
+        return (-origin.x, -origin.y, geometry.width, geometry.height)
+
+    @staticmethod
+    def title(window):
+        name = window.get_wm_name()
+        return name.decode("utf-8", "replace") if isinstance(name, bytes) else (name or "")
+
+
+class Expected:
+    """The recalculation itself, asked through expected_texts --batch."""
+
+    def __init__(self, tool):
+        self.process = subprocess.Popen([tool, "--batch"], stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, text=True, encoding="utf-8")
+        self.cache = {}
+
+    def __call__(self, date, clock, fields, summer):
+        key = (date, clock, fields, summer)
+        if key not in self.cache:
+            for text in fields:
+                if "\t" in text or "\n" in text:
+                    raise Failure(f"a field holds a tab or a line break: {text!r}")
+            line = "\t".join(map(str, (date.year, date.month, date.day, clock.hour,
+                                       clock.minute, clock.second, int(summer)) + fields))
+            self.process.stdin.write(line + "\n")
+            self.process.stdin.flush()
+            answer = self.process.stdout.readline().rstrip("\n").split("\t")
+            if answer[0] == "ok" and len(answer) == 3:
+                self.cache[key] = ("ok", (answer[1], answer[2]))
+            elif answer[0] == "error" and len(answer) == 2:
+                self.cache[key] = ("error", answer[1])
+            else:
+                raise Failure(f"expected_texts answered {answer!r} to {line!r}")
+        return self.cache[key]
+
+    def close(self):
+        self.process.stdin.close()
+        self.process.wait(timeout=10)
+
+
+class State:
+    """What the controls and the results show, as read through AT-SPI."""
+
+    def __init__(self, fields, focused, clock_text, summer, date, labels):
+        self.fields = fields          # the four field texts
+        self.focused = focused        # the name of the focused control, or None
+        self.clock_text = clock_text  # the picker's text
+        self.summer = summer
+        self.date = date
+        self.labels = labels
+
+    def inputs(self):
+        return (self.fields, self.clock_text, self.summer, self.date)
+
+    def __repr__(self):
+        return (f"fields {self.fields}, time {self.clock_text!r}, summer {self.summer}, "
+                f"date {self.date}, focus {self.focused}, results {self.labels}")
+
+
+class Monkey:
+    def __init__(self, driver, expected, seed, events):
+        self.driver = driver
+        self.expected = expected
+        self.random = random.Random(seed)
+        self.events = events
+        self.boxes = 0
+        self.recalculated = 0  # checks where the results had to be the recalculation's
+        self.last_clock = None  # the last time the picker showed in full: its value
+        self.selected_cell = (1, 0)
+        self.date = None
+
+    # ---- set-up ----
+
+    def start(self):
+        d = self.driver
+        d.open_window()
+        self.x = XInput(d.program.process.pid, int(d.window))
+        self.fields = [d.only_node(rect, pyatspi.ROLE_TEXT, "edit field") for rect in dw.FIELDS]
+        self.picker = d.only_node(dw.DATE_TIME_PICKER1, pyatspi.ROLE_SPIN_BUTTON, "time picker")
+        self.check_box = d.only_node(dw.CHECK_BOX1, pyatspi.ROLE_CHECK_BOX, "check box")
+        self.button1 = next(node for node in d.descendants(d.frame)
+                            if node.getRole() == pyatspi.ROLE_PUSH_BUTTON
+                            and node.name == "Oblicz")
+        nav = (232, 48, 191, CALENDAR_NAV_HEIGHT)
+        buttons = d.nodes_in(nav, pyatspi.ROLE_PUSH_BUTTON)
+        self.month_button = next(b for b in buttons if d.name(b).strip() in dw.MONTHS)
+        self.year_button = next(b for b in buttons if re.fullmatch(r"[0-9]+", d.name(b).strip()))
+        self.grid = d.day_grid()
+        self.day_view = next(node for node in d.nodes_in(DAY_GRID, pyatspi.ROLE_TABLE)
+                             if node.childCount > 0)
+        self.app = d.frame.parent
+        self.date = d.selected_date()
+        log(f"monkey: {self.events} events")
+
+    # ---- waiting until the program has handled what it was sent ----
+
+    def settle(self):
+        """Returns once the program has handled every event sent so far. The ping is answered
+        when the program reads it, after the input events before it; the round trips through
+        AT-SPI after it are answered from the program's event loop once those events have
+        been delivered."""
+        self.x.sync()
+        for _ in range(2):
+            if not self.x.ping(ANSWER_SECONDS, self.driver.program.check_running):
+                raise Failure(f"the program did not answer a ping within {ANSWER_SECONDS:.0f} s")
+            self.driver.name(self.driver.labels[0])
+
+    def open_boxes(self):
+        boxes = self.x.other_windows()
+        if len(boxes) > 1:
+            raise Failure(f"{len(boxes)} error boxes are open at once: "
+                          f"{[self.x.title(b) for b in boxes]}")
+        return boxes
+
+    # ---- reading the window through AT-SPI ----
+
+    @staticmethod
+    def text(node):
+        text = node.queryText()
+        return text.getText(0, text.characterCount)
+
+    @staticmethod
+    def has(node, state):
+        node.clear_cache()  # states are read fresh, never from the bridge's cache
+        return node.getState().contains(state)
+
+    def read_date(self):
+        """The calendar's selected date. It shows in the day grid only while its month is
+        shown; the navigation bar turns the shown month without changing the date, so a date
+        not shown is the one read last."""
+        d = self.driver
+        month = dw.MONTHS.index(d.name(self.month_button).strip()) + 1
+        year = int(d.name(self.year_button).strip())
+        cells = [self.selected_cell] + [(r, c) for r in range(1, 7) for c in range(7)]
+        for row, column in cells:
+            cell = self.grid.getAccessibleAt(row, column)
+            if cell is None or not self.has(cell, pyatspi.STATE_SELECTED):
+                continue
+            self.selected_cell = (row, column)
+            day = int(d.name(cell))
+            shown = datetime.date(year, month, 1)
+            if row == 1 and day > 20:  # the last days of the month before
+                shown = (shown - datetime.timedelta(days=1)).replace(day=1)
+            elif row >= 5 and day < 15:  # the first days of the month after
+                shown = (shown + datetime.timedelta(days=31)).replace(day=1)
+            self.date = shown.replace(day=day)
+            break
+        return self.date
+
+    def read(self, calendar=True):
+        """The state of the window; the calendar's date only with calendar, else as read last."""
+        d = self.driver
+        fields = tuple(self.text(node) for node in self.fields)
+        focused = None
+        for name, node in zip(FIELD_NAMES + ("picker", "check box", "Button1", "calendar"),
+                              self.fields + [self.picker, self.check_box, self.button1,
+                                             self.day_view]):
+            if self.has(node, pyatspi.STATE_FOCUSED):
+                focused = name
+        return State(fields, focused, self.text(self.picker),
+                     self.has(self.check_box, pyatspi.STATE_CHECKED),
+                     self.read_date() if calendar else self.date,
+                     d.results())
+
+    def clocks(self, clock_text):
+        """The times the program may be computing with. The picker's time is its text when that
+        is a complete time; while a section is half typed the picker keeps its last complete
+        time, and a looser reading of the text is allowed too."""
+        match = TIME.match(clock_text)
+        if match:
+            hour, minute, second = map(int, match.groups())
+            if hour < 24 and minute < 60 and second < 60:
+                self.last_clock = datetime.time(hour, minute, second)
+                return [self.last_clock]
+        found = [self.last_clock]
+        loose = LOOSE_TIME.match(clock_text)
+        if loose:
+            hour, minute, second = map(int, loose.groups())
+            if hour < 24 and minute < 60 and second < 60:
+                found.append(datetime.time(hour, minute, second))
+        return found
+
+    def answers(self, state):
+        return [self.expected(state.date, clock, state.fields, state.summer)
+                for clock in self.clocks(state.clock_text)]
+
+    # ---- the events ----
+
+    def screen(self, x, y):
+        return self.driver.origin[0] + x, self.driver.origin[1] + y
+
+    def point_in(self, rect):
+        left, top, width, height = rect
+        return (left + self.random.randrange(width), top + self.random.randrange(height))
+
+    def arrow_rect(self, field, up):
+        left, top, _, height = dw.FIELDS[field]
+        half = height // 2
+        return (left + 33, top if up else top + half, ARROW_WIDTH, half if up else height - half)
+
+    def picker_arrow_rect(self, up):
+        left, top, _, height = dw.DATE_TIME_PICKER1
+        return (left + PICKER_ARROWS_LEFT, top + 2 if up else top + height // 2, 10, 8)
+
+    def targets(self):
+        """Places a click may land on, with their weights."""
+        cal_left, cal_top = dw.MONTH_CALENDAR1[:2]
+        found = [(4, ("field", i), dw.FIELDS[i]) for i in range(4)]
+        found += [(3, ("arrow", i, up), self.arrow_rect(i, up))
+                  for i in range(4) for up in (True, False)]
+        found += [(8, ("calendar days",), DAY_GRID),
+                  (2, ("previous month",), (cal_left + 2, cal_top + 2, 20, 19)),
+                  (2, ("next month",), (cal_left + 169, cal_top + 2, 20, 19)),
+                  (1, ("month name",), (cal_left + 44, cal_top + 4, 66, 15)),
+                  (1, ("year",), (cal_left + 112, cal_top + 4, 36, 15)),
+                  (4, ("picker",), (248 + 2, 216 + 3, 40, 15)),
+                  (3, ("picker arrow", True), self.picker_arrow_rect(True)),
+                  (3, ("picker arrow", False), self.picker_arrow_rect(False)),
+                  (4, ("check box",), dw.CHECK_BOX1),
+                  (3, ("anywhere",), WINDOW_RECT)]
+        return found
+
+    def pick_target(self):
+        targets = self.targets()
+        weights = [t[0] for t in targets]
+        _, what, rect = self.random.choices(targets, weights)[0]
+        return what, rect
+
+    def next_event(self, before):
+        """One event as (kind, what, argument)."""
+        roll = self.random.random()
+        if roll < 0.45:
+            what, rect = self.pick_target()
+            return ("click", what, self.point_in(rect))
+        if roll < 0.47:
+            what, rect = self.pick_target()
+            return ("double click", what, self.point_in(rect))
+        if roll < 0.49:
+            up = self.random.random() < 0.5
+            if self.random.random() < 0.3:
+                what, rect = ("picker arrow", up), self.picker_arrow_rect(up)
+            else:
+                field = self.random.randrange(4)
+                what, rect = ("arrow", field, up), self.arrow_rect(field, up)
+            return ("hold", what, (self.point_in(rect), self.random.uniform(*HOLD_SECONDS)))
+        keys, weights = zip(*KEYS)
+        key = self.random.choices(keys, weights)[0]
+        if before.focused in ("calendar", None) and (len(key) == 1 or key == "space"):
+            # A printable key in the day grid starts typing a date, which the calendar takes
+            # on Enter or by itself once typing pauses: that is tried on its own, now and then.
+            # (With no control of ours focused, the day grid may be what holds the focus.)
+            if self.random.random() < 0.95:
+                return ("key", self.random.choice(CALENDAR_KEYS), None)
+            digits = "".join(self.random.choice("0123456789")
+                             for _ in range(self.random.randrange(1, 9)))
+            return ("date typed", digits, None)
+        return ("key", key, None)
+
+    def send(self, event):
+        kind, what, argument = event
+        if kind == "click":
+            self.x.click(*self.screen(*argument))
+        elif kind == "double click":
+            self.x.click(*self.screen(*argument))
+            self.x.click(*self.screen(*argument))
+        elif kind == "hold":
+            (x, y), seconds = argument
+            self.x.move(*self.screen(x, y))
+            self.x.button(True)
+            deadline = time.monotonic() + seconds
+            while time.monotonic() < deadline:  # a box may open meanwhile: never two
+                self.settle()
+                self.open_boxes()
+                time.sleep(0.05)
+            self.x.button(False)
+        elif kind == "date typed":
+            for key in what:
+                self.x.key(key)
+            if self.random.random() < 0.5:
+                self.x.key("Return")
+            else:
+                time.sleep(DATE_TYPING_PAUSE)  # the calendar takes the date once typing pauses
+        else:
+            self.x.key(what)
+
+    @staticmethod
+    def touches_calendar(event, before):
+        """Whether the event may change the calendar's date: reading it takes long."""
+        kind, _, argument = event
+        if kind in ("click", "double click", "hold"):
+            point = argument[0] if kind == "hold" else argument
+            return dw.inside(dw.MONTH_CALENDAR1, *point, slack=0)
+        return kind == "date typed" or before.focused in ("calendar", None)
+
+    # ---- the checks ----
+
+    def check_results(self, before, after, box_seen):
+        """The results are the recalculation's for the controls' values, or the texts they
+        showed before the event when it ran no recalculation or its recalculation failed.
+
+        One event may run several recalculations: a held arrow one a step, a double click two.
+        The results then come from the last one that succeeded. A step only writes a whole
+        number into its own field (or moves the time, which cannot fail), so within one event
+        either the first recalculation fails, its box ends the repeat and the results stay as
+        before, or every one succeeds and the last one ran with what the controls hold now.
+        A changed field or check box always recalculates; other events may not, and leave the
+        results as they were even where the controls now give others (a date moved with the
+        keyboard, say)."""
+        answers = self.answers(after)
+        computed = [texts for verdict, texts in answers if verdict == "ok"]
+        previous = before.labels
+        if box_seen:
+            if after.labels != previous:
+                raise Failure(f"after a failure the results changed from {previous} to "
+                              f"{after.labels}")
+            return
+        recalculated = before.fields != after.fields or before.summer != after.summer
+        if recalculated:
+            self.recalculated += 1
+            if not computed:
+                raise Failure(f"the inputs changed to a failing set ({answers[0][1]!r}) and no "
+                              f"error box was shown")
+            if after.labels not in computed:
+                raise Failure(f"the results read {after.labels}, the recalculation gives "
+                              f"{computed}")
+        elif after.labels != previous and after.labels not in computed:
+            raise Failure(f"the results read {after.labels}: neither the recalculation's "
+                          f"{computed or answers} nor the previous {previous}")
+
+    def check_fields(self, event, before, after):
+        """Only a key typed into a field or its spin arrows change a field's text, and a key
+        arrives there."""
+        kind, what, _ = event
+        changed = {i for i in range(4) if before.fields[i] != after.fields[i]}
+        stepped = direction = None
+        if kind in ("click", "double click", "hold"):
+            point = event[2][0] if kind == "hold" else event[2]
+            for field, up in ((f, u) for f in range(4) for u in (True, False)):
+                if dw.inside(self.arrow_rect(field, up), *point, slack=0):
+                    stepped, direction = field, +1 if up else -1
+        focused = FIELD_NAMES.index(before.focused) if before.focused in FIELD_NAMES else None
+        if kind == "key" and focused is not None:
+            old, new = before.fields[focused], after.fields[focused]
+            if len(what) == 1 or what == "space":
+                typed = " " if what == "space" else what
+                ok = one_range_replaced(old, new, typed)
+            elif what in ("BackSpace", "Delete"):
+                ok = one_range_replaced(old, new, "")
+            elif what in ("Up", "Down"):
+                ok = self.stepped_ok(focused, old, new, +1 if what == "Up" else -1, 1)
+            else:
+                ok = new == old
+            if not ok:
+                raise Failure(f"the key {what!r} typed into {FIELD_NAMES[focused]} turned "
+                              f"{old!r} into {new!r}")
+            changed.discard(focused)
+        if stepped is not None:
+            old, new = before.fields[stepped], after.fields[stepped]
+            steps = {"click": 1, "double click": 2}.get(kind)
+            if new != old and not self.stepped_ok(stepped, old, new, direction, steps):
+                raise Failure(f"a spin arrow of {FIELD_NAMES[stepped]} turned {old!r} into "
+                              f"{new!r}")
+            changed.discard(stepped)
+        if changed:
+            raise Failure(f"{kind} {what} changed {[FIELD_NAMES[i] for i in sorted(changed)]}: "
+                          f"{before.fields} became {after.fields}")
+
+    @staticmethod
+    def stepped_ok(field, old, new, direction, steps):
+        """A spin step writes a whole number in the spin range. From a plain decimal number it
+        moves by one a step towards the range's end (steps None: any number of steps)."""
+        bounds = SPIN_RANGES[field]
+        if not DECIMAL.match(new) or not bounds[0] <= int(new) <= bounds[1]:
+            return False
+        if not DECIMAL.match(old) or not INT32[0] <= int(old) <= INT32[1]:
+            return True
+        start = clamp(int(old), bounds)
+        if steps is None:
+            return (int(new) - start) * direction >= 0
+        return int(new) == clamp(start + direction * steps, bounds) or \
+            (steps == 2 and int(new) == clamp(start + direction, bounds))
+
+    # ---- error boxes ----
+
+    def handle_box(self, box, before):
+        """Checks an open error box against the recalculation, tries the main window while it
+        is open, closes it and checks that closing it changed nothing."""
+        title = self.x.title(box)
+        if title != "Tarvelin":
+            raise Failure(f"an error box is captioned {title!r}")
+        during = self.read()
+        message, ok_button = self.box_contents()
+        failures = [texts for verdict, texts in self.answers(during) if verdict == "error"]
+        if message not in failures:
+            raise Failure(f"the error box says {message!r}; for {during} the recalculation "
+                          f"gives {self.answers(during)}")
+        if during.labels != before.labels:
+            raise Failure(f"the results changed from {before.labels} to {during.labels} while "
+                          f"the box for a failure is open")
+        # The main window takes no input while the box is open.
+        covered = self.x.screen_rect(box)
+        for _ in range(self.random.randrange(3)):
+            what, rect = self.pick_target()
+            point = self.screen(*self.point_in(rect))
+            if dw.inside(covered, *point, slack=0):
+                continue  # that would be a click on the box
+            self.x.click(*point)
+            self.settle()
+            if len(self.open_boxes()) != 1:
+                raise Failure(f"a click on {what} closed the error box")
+        blocked = self.read()
+        if blocked.inputs() != during.inputs() or blocked.labels != during.labels:
+            raise Failure(f"the main window took input while the box was open: {during} "
+                          f"became {blocked}")
+        self.close_box(box, ok_button)
+        self.boxes += 1
+        closed = self.read()
+        if closed.inputs() != during.inputs() or closed.labels != during.labels:
+            raise Failure(f"closing the error box changed the window: {during} became {closed}")
+        return closed
+
+    def box_contents(self):
+        """The message and the OK button of the open error box, as a screen reader finds them."""
+        d = self.driver
+        deadline = time.monotonic() + BOX_SECONDS
+        while True:
+            for top in self.app:
+                if top is None or top.getRole() not in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG):
+                    continue
+                if not self.has(top, pyatspi.STATE_VISIBLE):
+                    continue
+                message = [n.name for n in d.descendants(top)
+                           if n.getRole() == pyatspi.ROLE_LABEL and n.name]
+                buttons = [n for n in d.descendants(top) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON]
+                if len(message) == 1 and len(buttons) == 1 and buttons[0].name == "OK":
+                    return message[0], buttons[0]
+                raise Failure(f"the error box holds the texts {message} and the buttons "
+                              f"{[b.name for b in buttons]}")
+            if time.monotonic() > deadline:
+                raise Failure("an error box is open but not on the accessibility bus")
+            time.sleep(0.02)
+
+    def close_box(self, box, ok_button):
+        how = self.random.choice(("click", "click", "Return", "space", "Escape"))
+        if how == "click":
+            self.x.click(*self.driver.screen_centre(ok_button))
+        else:
+            box.set_input_focus(X.RevertToParent, X.CurrentTime)
+            self.x.key(how)
+        deadline = time.monotonic() + BOX_SECONDS
+        while True:
+            self.settle()
+            if not self.open_boxes():
+                break
+            if time.monotonic() > deadline:
+                raise Failure(f"the error box did not close on {how} within {BOX_SECONDS:.0f} s")
+            time.sleep(0.02)
+        # Without a window manager nobody hands the focus back to the main window but the
+        # program itself; keys would otherwise go to whatever is under the pointer.
+        self.x.focus_main()
+        self.settle()
+
+    # ---- the run ----
+
+    def run(self):
+        self.start()
+        self.x.focus_main()
+        self.settle()
+        before = self.read()
+        self.clocks(before.clock_text)
+        started = time.monotonic()
+        spent = {}
+        for number in range(1, self.events + 1):
+            event = self.next_event(before)
+            event_started = time.monotonic()
+            try:
+                self.send(event)
+                self.settle()
+                boxes = self.open_boxes()
+                box_seen = bool(boxes)
+                calendar = self.touches_calendar(event, before)
+                after = self.handle_box(boxes[0], before) if boxes else self.read(calendar)
+                if not calendar and number % CALENDAR_CHECK_EVERY == 0:
+                    if self.read_date() != after.date:
+                        raise Failure(f"the calendar's date changed by itself to {self.date}")
+                self.check_fields(event, before, after)
+                self.check_results(before, after, box_seen)
+            except Failure as error:
+                raise Failure(f"event {number} ({event[0]} {event[1]}): {error}\n"
+                              f"  before: {before}") from None
+            before = after
+            count, seconds = spent.get(event[0], (0, 0.0))
+            spent[event[0]] = (count + 1, seconds + time.monotonic() - event_started)
+            if number % 500 == 0:
+                log(f"{number} events, {self.boxes} error boxes, {self.recalculated} checks "
+                    f"against a recalculation, {time.monotonic() - started:.0f} s")
+        log(f"done: {self.events} events, {self.boxes} error boxes closed, "
+            f"{self.recalculated} results checked against a recalculation, "
+            f"{time.monotonic() - started:.1f} s; last {before}")
+        log("events: " + ", ".join(f"{kind} {count} in {seconds:.1f} s"
+                                   for kind, (count, seconds) in sorted(spent.items())))
+        self.close()
+
+    def close(self):
+        """Closing the window ends the program, and cleanly."""
+        self.x.close_main()
+        try:
+            code = self.driver.program.process.wait(timeout=ANSWER_SECONDS)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"the program did not end within {ANSWER_SECONDS:.0f} s of its "
+                          f"window being closed") from None
+        if code != 0:
+            raise Failure(f"the program ended with exit code {code} when its window was closed")
+        log("the window closed, the program ended with exit code 0")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    dw.add_program_arguments(parser)
+    parser.add_argument("--expected", required=True, help="the expected_texts executable")
+    parser.add_argument("--events", type=int, default=1000, help="how many events to send")
+    parser.add_argument("--seed", type=int, default=1, help="the seed of the random events")
+    args = parser.parse_args()
+
+    pyatspi.setTimeout(int(ANSWER_SECONDS * 1000), int(dw.WAIT_SECONDS * 1000))
+    program = dw.Program(args.app, args.bus_launcher, args.log)
+    driver = dw.Driver(program, args.expected)
+    expected = Expected(args.expected)
+    log(f"seed {args.seed}")
+    try:
+        Monkey(driver, expected, args.seed, args.events).run()
+        log("passed")
+        return 0
+    except Failure as error:
+        return dw.report_failure(error, program, driver, args.failure_picture)
+    finally:
+        program.stop()
+        expected.close()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
