@@ -33,7 +33,8 @@ QFont DefaultFont() {
 
 QIcon SunIcon() {
     QIcon icon;
-    for (const int size : {16, 32, 48})
+    // 64 and 96 serve 32 and 48 at a scale factor of 2; they are drawn from sun.svg.
+    for (const int size : {16, 32, 48, 64, 96})
         icon.addFile(QStringLiteral(":/icons/sun-%1.png").arg(size), QSize(size, size));
     return icon;
 }

@@ -24,6 +24,8 @@ expected_files() {
         "share/icons/hicolor/16x16/apps/$id.png" \
         "share/icons/hicolor/32x32/apps/$id.png" \
         "share/icons/hicolor/48x48/apps/$id.png" \
+        "share/icons/hicolor/64x64/apps/$id.png" \
+        "share/icons/hicolor/96x96/apps/$id.png" \
         "share/icons/hicolor/scalable/apps/$id.svg" | LC_ALL=C sort
 }
 
@@ -66,7 +68,7 @@ check_desktop_entry() {
 
 check_icons() {
     local prefix=$1 id=$2 size icon
-    for size in 16 32 48; do
+    for size in 16 32 48 64 96; do
         icon=$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png
         file "$icon" | grep -q "PNG image data, $size x $size," || fail "$icon is not $size x $size"
     done

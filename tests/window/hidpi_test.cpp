@@ -1,6 +1,6 @@
 // The main window at a scale factor of 2 (run with QT_SCALE_FACTOR=2): the same layout in twice
 // the device pixels, every control drawn at the device's resolution rather than drawn at one
-// and blown up, and the small window icon taken from its larger image.
+// and blown up, and each size of the window icon taken from its image of twice the size.
 #include "application.h"
 #include "tform1.h"
 
@@ -101,7 +101,8 @@ private slots:
     void windowInDevicePixels();
     void drawnAtDeviceResolution_data();
     void drawnAtDeviceResolution();
-    void smallIconFromLargerImage();
+    void iconFromLargerImage_data();
+    void iconFromLargerImage();
 };
 
 void HighDpiTest::initTestCase() {
@@ -182,15 +183,25 @@ void HighDpiTest::drawnAtDeviceResolution() {
                             .arg(doubled.height())));
 }
 
-void HighDpiTest::smallIconFromLargerImage() {
-    // The 16-pixel icon of a title bar takes 32 device pixels: the 32-pixel image, not the
-    // 16-pixel one blown up.
-    const QPixmap small = QApplication::windowIcon().pixmap(QSize(16, 16));
-    QCOMPARE(small.devicePixelRatio(), Scale);
-    QCOMPARE(small.size(), QSize(32, 32));
-    QImage art(QStringLiteral(":/icons/sun-32.png"));
-    art.setDevicePixelRatio(Scale);
-    QCOMPARE(LargestDifference(small.toImage(), art), 0);
+void HighDpiTest::iconFromLargerImage_data() {
+    QTest::addColumn<int>("logical");
+    QTest::addColumn<QString>("art");
+    QTest::newRow("title bar, 16") << 16 << QStringLiteral(":/icons/sun-32.png");
+    QTest::newRow("task switcher, 32") << 32 << QStringLiteral(":/icons/sun-64.png");
+    QTest::newRow("large, 48") << 48 << QStringLiteral(":/icons/sun-96.png");
+}
+
+void HighDpiTest::iconFromLargerImage() {
+    // Each size of the icon takes twice as many device pixels: the image drawn at that size,
+    // not a smaller one blown up.
+    QFETCH(int, logical);
+    QFETCH(QString, art);
+    const QPixmap icon = QApplication::windowIcon().pixmap(QSize(logical, logical));
+    QCOMPARE(icon.devicePixelRatio(), Scale);
+    QCOMPARE(icon.size(), QSize(2 * logical, 2 * logical));
+    QImage image(art);
+    image.setDevicePixelRatio(Scale);
+    QCOMPARE(LargestDifference(icon.toImage(), image), 0);
 }
 
 int main(int argc, char** argv) {

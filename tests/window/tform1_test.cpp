@@ -301,7 +301,7 @@ void TForm1Test::windowSettings() {
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     const QList<QSize> iconSizes = QApplication::windowIcon().availableSizes();
-    for (const int size : {16, 32, 48})
+    for (const int size : {16, 32, 48, 64, 96})
         QVERIFY(iconSizes.contains(QSize(size, size)));
     // Button1 lies below the client area: never seen.
     QVERIFY(form->Button1->y() >= form->height());
