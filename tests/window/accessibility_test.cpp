@@ -1,6 +1,7 @@
 // What a screen reader learns about the main window: each control's accessible name, role and
 // description, the captions of the results, and that no control announces an access key.
 #include "application.h"
+#include "example_window.h"
 #include "tform1.h"
 
 #include <QAccessible>
@@ -50,12 +51,7 @@ private slots:
 
 void AccessibilityTest::init() {
     form = std::make_unique<TForm1>();
-    form->FormCreate();
-    form->MonthCalendar1->setSelectedDate(QDate(2009, 11, 5));
-    form->DateTimePicker1->setTime(QTime(12, 0));
-    form->show();
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QVERIFY(ShowWithExampleDateAndTime(*form));
 }
 
 void AccessibilityTest::cleanup() {

@@ -2,6 +2,7 @@
 // the device pixels, every control drawn at the device's resolution rather than drawn at one
 // and blown up, and each size of the window icon taken from its image of twice the size.
 #include "application.h"
+#include "example_window.h"
 #include "tform1.h"
 
 #include <QScreen>
@@ -111,12 +112,7 @@ void HighDpiTest::initTestCase() {
 
 void HighDpiTest::init() {
     form = std::make_unique<TForm1>();
-    form->FormCreate();
-    form->MonthCalendar1->setSelectedDate(QDate(2009, 11, 5));
-    form->DateTimePicker1->setTime(QTime(12, 0));
-    form->show();
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QVERIFY(ShowWithExampleDateAndTime(*form));
     QTest::keyClick(form->windowHandle(), Qt::Key_Return); // the results show numbers
     QVERIFY(form->Label11->text() != QStringLiteral("0"));
 }

@@ -3,6 +3,7 @@
 #define QTEST_QPA_MOUSE_HANDLING // mouse input through the window system path: grabs, double clicks
 
 #include "application.h"
+#include "example_window.h"
 #include "recalculation.h"
 #include "runtime.h"
 #include "tform1.h"
@@ -24,9 +25,6 @@ using Action = std::function<void(TForm1Test&)>;
 Q_DECLARE_METATYPE(Action)
 
 namespace {
-
-const QDate ExampleDate(2009, 11, 5);
-const QTime ExampleTime(12, 0);
 
 // The example's results with the regional decimal separator.
 QStringList ExampleResults() {
@@ -188,13 +186,7 @@ private slots:
 
 void TForm1Test::init() {
     form = std::make_unique<TForm1>();
-    form->FormCreate();
-    // The example of the results, put in by code: none of these recalculates.
-    form->MonthCalendar1->setSelectedDate(ExampleDate);
-    form->DateTimePicker1->setTime(ExampleTime);
-    form->show();
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QVERIFY(ShowWithExampleDateAndTime(*form));
 }
 
 void TForm1Test::cleanup() {
