@@ -1,6 +1,6 @@
 #include "application.h"
 
-#include "runtime.h"
+#include "error_text.h"
 #include "timepicker.h"
 #include "updown.h"
 
@@ -87,7 +87,7 @@ void Application::HandleException(const std::exception& failure) {
     CancelHeldInput();
     const QPointer<QWidget> owner = activeWindow();
     QMessageBox box(QMessageBox::Critical, Title,
-                    runtime::ErrorBoxText(QString::fromUtf8(failure.what())), QMessageBox::Ok,
+                    tarvelin::ErrorBoxText(QString::fromUtf8(failure.what())), QMessageBox::Ok,
                     owner);
     box.exec();
     // Back to the window and the control the user was in, window manager or not.

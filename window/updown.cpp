@@ -1,6 +1,6 @@
 #include "updown.h"
 
-#include "runtime.h"
+#include "whole_number.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -61,8 +61,8 @@ int UpDown::startValue() const {
     if (!buddy_)
         return position_;
     try {
-        return std::clamp(runtime::StrToInt(buddy_->text()), min_, max_);
-    } catch (const runtime::ConvertError&) {
+        return std::clamp(tarvelin::ParseWholeNumber(buddy_->text()), min_, max_);
+    } catch (const tarvelin::NotAWholeNumber&) {
         return position_;
     }
 }

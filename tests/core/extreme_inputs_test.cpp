@@ -3,7 +3,6 @@
 // from a number that is not finite.
 #include "outcome.h"
 #include "recalculation.h"
-#include "runtime.h"
 
 #include <QDate>
 #include <QString>
@@ -31,8 +30,6 @@ void PrintTo(const Place& place, std::ostream* os) {
 
 class Extremes : public testing::Test {
 protected:
-    static void SetUpTestSuite() { runtime::SetShortDateFormat(QStringLiteral("dd-MM-yyyy")); }
-
     static ControlValues At(const Place& place, QDate date, QTime time) {
         ControlValues v;
         v.date = date;

@@ -1,5 +1,4 @@
 #include "recalculation.h"
-#include "runtime.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -13,9 +12,6 @@ using tarvelin::Recalculate;
 
 class Recalculation : public testing::Test {
 protected:
-    // The main window sets this format at creation; the date pieces are read from it.
-    static void SetUpTestSuite() { runtime::SetShortDateFormat(QStringLiteral("dd-MM-yyyy")); }
-
     // Krakow's example: latitude 50 and 16, longitude 19 and 1, 2009-11-05, 12:00, winter time.
     static ControlValues Example() {
         ControlValues v;

@@ -4,8 +4,8 @@
 
 #include "application.h"
 #include "example_window.h"
+#include "fixed_point.h"
 #include "recalculation.h"
-#include "runtime.h"
 #include "tform1.h"
 
 #include <QClipboard>
@@ -28,7 +28,7 @@ namespace {
 
 // The example's results with the regional decimal separator.
 QStringList ExampleResults() {
-    const QChar separator = QLocale::system().decimalPoint().at(0);
+    const QChar separator = tarvelin::RegionalDecimalSeparator();
     return {QStringLiteral("23.67").replace(u'.', separator),
             QStringLiteral("188.52").replace(u'.', separator)};
 }
@@ -423,7 +423,6 @@ void TForm1Test::startRunsNoRecalculation() {
     QVERIFY(QTest::qWaitForWindowExposed(&fresh));
     QCOMPARE(fresh.Label11->text(), QStringLiteral("0"));
     QCOMPARE(fresh.Label12->text(), QStringLiteral("0"));
-    QCOMPARE(runtime::ShortDateFormat(), QStringLiteral("dd-MM-yyyy"));
     QCOMPARE(fresh.MonthCalendar1->selectedDate(), QDate::currentDate());
     QVERIFY(qAbs(fresh.DateTimePicker1->time().secsTo(QTime::currentTime())) <= 2);
     QVERIFY(fresh.Button1->hasFocus());
@@ -764,7 +763,7 @@ void TForm1Test::valueBeyondRangeComputes() {
                                    QStringLiteral("19"),
                                    QStringLiteral("1"),
                                    false,
-                                   QLocale::system().decimalPoint().at(0)};
+                                   tarvelin::RegionalDecimalSeparator()};
     const tarvelin::ResultTexts expected = tarvelin::Recalculate(values);
     QCOMPARE(results(), QStringList({expected.altitude, expected.azimuth}));
 }
@@ -866,7 +865,7 @@ void TForm1Test::emptiedFieldShowsConversionBox() {
                                    form->Edit12->text(),
                                    form->Edit13->text(),
                                    false,
-                                   QLocale::system().decimalPoint().at(0)};
+                                   tarvelin::RegionalDecimalSeparator()};
     const tarvelin::ResultTexts expected = tarvelin::Recalculate(values);
     QCOMPARE(results(), QStringList({expected.altitude, expected.azimuth}));
 }
