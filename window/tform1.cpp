@@ -1,6 +1,6 @@
 #include "tform1.h"
 
-#include "application.h"
+#include "error_display.h"
 #include "fixed_point.h"
 #include "recalculation.h"
 
@@ -17,7 +17,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 }
 
 void TForm1::bindInputs() {
-    const auto recalculate = [this] { Application::Dispatch([this] { Button1Click(); }); };
+    const auto recalculate = [this] { RunHandler([this] { Button1Click(); }); };
     connect(Button1, &QPushButton::clicked, this, recalculate);
     connect(MonthCalendar1, &MonthCalendar::userClicked, this, recalculate);
     connect(DateTimePicker1, &TimePicker::userChanged, this, recalculate);

@@ -73,11 +73,6 @@ void UpDown::step(int delta) {
         buddy_->setText(QString::number(position_)); // no change signal when the text stays
 }
 
-void UpDown::cancelPress() {
-    up_->setDown(false);
-    down_->setDown(false);
-}
-
 bool UpDown::eventFilter(QObject* watched, QEvent* event) {
     if (watched == buddy_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();

@@ -36,8 +36,6 @@ public:
     // Steps by delta (+1 or -1) from the buddy's number, or from the position when the buddy
     // holds no whole number.
     void step(int delta);
-    // Lets go of a held arrow: no further auto-repeat steps until it is pressed again.
-    void cancelPress();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -7,6 +7,7 @@
 #include "fixed_point.h"
 #include "recalculation.h"
 #include "tform1.h"
+#include "window_placement.h"
 
 #include <QClipboard>
 #include <QMessageBox>
@@ -386,7 +387,7 @@ void TForm1Test::formatWithoutZone_data() {
 void TForm1Test::formatWithoutZone() {
     QFETCH(QString, longFormat);
     QFETCH(QString, display);
-    QCOMPARE(TimePicker::FormatWithoutZone(longFormat), display);
+    QCOMPARE(TimePicker::formatWithoutZone(longFormat), display);
 }
 
 void TForm1Test::showCentred_data() {
