@@ -35,12 +35,18 @@ QString UpDown::associate() const {
     return buddy_ ? buddy_->objectName() : QString();
 }
 
+// The range never turns empty (std::clamp needs min <= max): as a Qt spin box does, a new end
+// beyond the other one moves that one with it; the position stays within the range.
 void UpDown::setMinimum(int value) {
     min_ = value;
+    max_ = std::max(max_, value);
+    position_ = std::clamp(position_, min_, max_);
 }
 
 void UpDown::setMaximum(int value) {
     max_ = value;
+    min_ = std::min(min_, value);
+    position_ = std::clamp(position_, min_, max_);
 }
 
 void UpDown::setPosition(int value) {

@@ -24,6 +24,7 @@ public:
     QString associate() const;
     QLineEdit* buddy() const { return buddy_; }
 
+    // Either end set beyond the other moves the other with it, so minimum() <= maximum() always.
     void setMinimum(int value);
     void setMaximum(int value);
     void setPosition(int value);
