@@ -10,7 +10,7 @@
 // count as zero, missing fields as empty.
 #include "outcome.h"
 #include "recalculation.h"
-#include "reference_strtoint.h"
+#include "reference_whole_number.h"
 
 #include <QDate>
 #include <QString>

@@ -4,7 +4,7 @@
 // looks like an ASCII digit, sign or prefix). Each reading must give the value the reference
 // reading gives, or the conversion failure with the whole text in its message.
 #include "outcome.h"
-#include "reference_strtoint.h"
+#include "reference_whole_number.h"
 #include "whole_number.h"
 
 #include <QChar>
