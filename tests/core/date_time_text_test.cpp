@@ -11,20 +11,31 @@
 
 namespace {
 
-// The recalculation cuts the day from characters 1-2, the month from 4-5 and the year from 7-10:
-// years below 1000 must still take four digits.
-TEST(DateText, DayMonthAndFourDigitYearAtFixedPositions) {
+// The recalculation cuts its numbers from these texts by character position: the day from 1-2,
+// the month from 4-5 and the year from 7-10, four digits even below 1000; the hour from 1-2 and
+// the minute from 4-5, on the 24-hour clock.
+TEST(DateAndTimeText, HoldTheNumbersAtFixedPositions) {
+    using tarvelin::DateText;
+    using tarvelin::TimeText;
     const struct {
-        QDate date;
-        const char* text;
+        QString text;
+        const char* expected;
     } cases[] = {
-        {QDate(2009, 11, 5), "05-11-2009"},  {QDate(999, 1, 2), "02-01-0999"},
-        {QDate(45, 7, 31), "31-07-0045"},    {QDate(1, 1, 1), "01-01-0001"},
-        {QDate(9999, 12, 31), "31-12-9999"}, {QDate(2024, 2, 29), "29-02-2024"},
+        {DateText(QDate(2009, 11, 5)), "05-11-2009"},
+        {DateText(QDate(999, 1, 2)), "02-01-0999"},
+        {DateText(QDate(45, 7, 31)), "31-07-0045"},
+        {DateText(QDate(1, 1, 1)), "01-01-0001"},
+        {DateText(QDate(9999, 12, 31)), "31-12-9999"},
+        {DateText(QDate(2024, 2, 29)), "29-02-2024"},
+        {TimeText(QTime(9, 5, 59)), "09:05:59"},
+        {TimeText(QTime(0, 0, 0)), "00:00:00"},
+        {TimeText(QTime(12, 0, 0)), "12:00:00"},
+        {TimeText(QTime(13, 7, 1)), "13:07:01"},
+        {TimeText(QTime(23, 59, 59, 999)), "23:59:59"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(tarvelin::DateText(c.date), c.text);
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(c.text, c.expected);
     }
 }
 
@@ -38,21 +49,6 @@ TEST(DateText, GivesWhatQtGivesForItsPattern) {
     for (const QDate& date : dates) {
         SCOPED_TRACE(date.toString(Qt::ISODate).toStdString());
         EXPECT_EQ(tarvelin::DateText(date), date.toString(pattern));
-    }
-}
-
-TEST(TimeText, TwoDigitFieldsOnTheTwentyFourHourClock) {
-    const struct {
-        QTime time;
-        const char* text;
-    } cases[] = {
-        {QTime(9, 5, 59), "09:05:59"},        {QTime(0, 0, 0), "00:00:00"},
-        {QTime(12, 0, 0), "12:00:00"},        {QTime(13, 7, 1), "13:07:01"},
-        {QTime(23, 59, 59, 999), "23:59:59"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(tarvelin::TimeText(c.time), c.text);
     }
 }
 
