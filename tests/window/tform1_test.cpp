@@ -439,7 +439,7 @@ void TForm1Test::startRunsNoRecalculation() {
 void TForm1Test::boundInputRecalculates_data() {
     QTest::addColumn<Action>("arrange");
     QTest::addColumn<Action>("act");
-    QTest::addColumn<QStringList>("results");
+    QTest::addColumn<QStringList>("shown");
     QTest::addColumn<QString>("box");
 
     const Action nothing = [](TForm1Test&) {};
@@ -542,7 +542,7 @@ void TForm1Test::boundInputRecalculates_data() {
 void TForm1Test::boundInputRecalculates() {
     QFETCH(Action, arrange);
     QFETCH(Action, act);
-    QFETCH(QStringList, results);
+    QFETCH(QStringList, shown);
     QFETCH(QString, box);
 
     BoxWatcher boxes;
@@ -551,7 +551,7 @@ void TForm1Test::boundInputRecalculates() {
     QVERIFY(!QApplication::activeModalWidget());
     boxes.seen.clear();
     act(*this);
-    QCOMPARE(this->results(), results);
+    QCOMPARE(results(), shown);
     QStringList texts;
     for (const BoxSeen& seen : boxes.seen)
         texts << seen.text;
