@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fixed_point.h>
 #include <numbers>
 #include <recalculation.h>
-#include <runtime.h>
 #include <solar/solar_position.h>
 
 namespace bench {
@@ -40,8 +40,8 @@ bool SameInputs(const solar::SolarInputs& a, const solar::SolarInputs& b) {
 }
 
 bool SameTexts(const tarvelin::ResultTexts& texts, const solar::SolarResult& result) {
-    return texts.altitude == runtime::FormatFixed(result.Altitude, 5, 2, u'.') &&
-           texts.azimuth == runtime::FormatFixed(result.Azimuth, 5, 2, u'.');
+    return texts.altitude == tarvelin::FormatFixed(result.Altitude, 5, 2, u'.') &&
+           texts.azimuth == tarvelin::FormatFixed(result.Azimuth, 5, 2, u'.');
 }
 
 struct Tally {

@@ -1,5 +1,7 @@
 #include "bench_cases.h"
 
+#include "split_mix64.h"
+
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -7,48 +9,36 @@
 namespace bench {
 namespace {
 
-// SplitMix64: a tiny generator whose sequence is fixed by its definition, unlike the standard
-// distributions, so the cases are the same with every library.
+// The same cases with every library: drawn from a generator fixed by its definition.
 class CaseSequence {
 public:
     // A whole number in [low, high].
-    std::int32_t Next(std::int32_t low, std::int32_t high) {
-        state_ += 0x9E3779B97F4A7C15u;
-        std::uint64_t z = state_;
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-        z ^= z >> 31;
+    std::int32_t next(std::int32_t low, std::int32_t high) {
         const auto span = static_cast<std::uint64_t>(high - low) + 1;
-        return low + static_cast<std::int32_t>(z % span);
+        return low + static_cast<std::int32_t>(bits_.next() % span);
     }
 
 private:
-    std::uint64_t state_ = 0x7A12'5E1Au;
+    support::SplitMix64 bits_{0x7A12'5E1Au};
 };
-
-// Whole degrees plus hundredths, as the recalculation forms a coordinate from its two fields:
-// at extended precision, rounded once.
-double Coordinate(std::int32_t degrees, std::int32_t hundredths) {
-    return static_cast<double>(degrees + hundredths / 100.0L);
-}
 
 BenchCase MakeCase(CaseSequence& sequence) {
     BenchCase c;
     solar::SolarInputs& in = c.inputs;
-    in.Year = sequence.Next(1950, 2049);
-    in.Month = sequence.Next(1, 12);
-    in.Day = sequence.Next(1, 28);
-    in.Hour = sequence.Next(0, 23);
-    in.Minute = sequence.Next(0, 59);
+    in.Year = sequence.next(1950, 2049);
+    in.Month = sequence.next(1, 12);
+    in.Day = sequence.next(1, 28);
+    in.Hour = sequence.next(0, 23);
+    in.Minute = sequence.next(0, 59);
     in.Second = 0; // the time picker's seconds are never read
-    const bool summerTime = sequence.Next(0, 1) == 1;
+    const bool summerTime = sequence.next(0, 1) == 1;
     in.ZoneHours = summerTime ? 2 : 1;
-    const std::int32_t latDegrees = sequence.Next(-80, 80);
-    const std::int32_t latHundredths = sequence.Next(0, 99);
-    const std::int32_t lonDegrees = sequence.Next(-180, 179);
-    const std::int32_t lonHundredths = sequence.Next(0, 99);
-    in.Latitude = Coordinate(latDegrees, latHundredths);
-    in.Longitude = Coordinate(lonDegrees, lonHundredths);
+    const std::int32_t latDegrees = sequence.next(-80, 80);
+    const std::int32_t latHundredths = sequence.next(0, 99);
+    const std::int32_t lonDegrees = sequence.next(-180, 179);
+    const std::int32_t lonHundredths = sequence.next(0, 99);
+    in.Latitude = tarvelin::DegreesPlusHundredths(latDegrees, latHundredths);
+    in.Longitude = tarvelin::DegreesPlusHundredths(lonDegrees, lonHundredths);
 
     tarvelin::ControlValues& controls = c.controls;
     controls.date = QDate(in.Year, in.Month, in.Day);

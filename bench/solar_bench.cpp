@@ -12,7 +12,6 @@
 #include <exception>
 #include <libnova/utility.h>
 #include <recalculation.h>
-#include <runtime.h>
 #include <solar/solar_position.h>
 
 namespace bench {
@@ -166,8 +165,6 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    // The recalculation reads the date text in the form the main window sets at start-up.
-    runtime::SetShortDateFormat(QStringLiteral("dd-MM-yyyy"));
     if (!bench::AgreementHolds()) {
         std::fprintf(stderr, "the benchmarks would not compare like with like: not run\n");
         return 1;

@@ -1,5 +1,5 @@
-# Strict warnings for the project's own targets, as errors where the build asks for it.
-option(TARVELIN_WERROR "Treat compiler warnings as errors" OFF)
+# Strict warnings for the project's own targets, as errors where the build asks for it
+# (TARVELIN_WERROR).
 
 function(tarvelin_warnings target)
     if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")

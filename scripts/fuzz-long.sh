@@ -3,11 +3,12 @@
 # workers that share one corpus, started from a copy of the seed corpus. Prints, per target, the
 # inputs executed, the time, the rate and the failing inputs found (left in the work folder).
 #
-# fuzz-long.sh [inputs per target (10000000)] [workers (6)] [work folder (build-fuzz/long)]
+# fuzz-long.sh [inputs per target (10000000)] [workers (the cores: nproc)]
+#              [work folder (build-fuzz/long)]
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 inputs=${1:-10000000}
-workers=${2:-6}
+workers=${2:-$(nproc)}
 build=$root/build-fuzz
 work=${3:-$build/long}
 [[ $inputs =~ ^[0-9]+$ && $workers =~ ^[0-9]+$ && $workers -ge 1 ]] ||
@@ -18,14 +19,14 @@ CC=clang-14 CXX=clang++-14 "$root/scripts/build.sh" "$build" \
 
 found=0
 printf '%-18s %12s %9s %10s %s\n' target inputs seconds inputs/s "failing inputs"
-for target in strtoint_fuzz formatfixed_fuzz recalculate_fuzz; do
+for target in whole_number_fuzz fixed_point_fuzz recalculate_fuzz; do
     dir=$work/$target
     rm -rf "$dir"
     mkdir -p "$dir/corpus" "$dir/logs" "$dir/artifacts"
-    cp -R "$root/fuzz/corpus/$target/." "$dir/corpus/"
+    cp -R "$root/tests/fuzz/corpus/$target/." "$dir/corpus/"
     start=$(date +%s.%N)
     # Each worker runs its share of the inputs; its log goes to logs/fuzz-<n>.log.
-    (cd "$dir/logs" && "$build/fuzz/$target" -jobs="$workers" -workers="$workers" \
+    (cd "$dir/logs" && "$build/tests/fuzz/$target" -jobs="$workers" -workers="$workers" \
         -runs=$(((inputs + workers - 1) / workers)) -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$dir/artifacts/" "$dir/corpus" >/dev/null 2>&1) ||
         true

@@ -16,11 +16,13 @@ if [ "$(id -u)" -ne 0 ]; then
     as_root=(sudo)
 fi
 
+# Another apt running at the same time is waited for, not taken for a failure.
+apt_get=(apt-get -o DPkg::Lock::Timeout=900)
 if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}"
-    "${as_root[@]}" apt-get update -q
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
-        "${missing[@]}"
+    "${as_root[@]}" "${apt_get[@]}" update -q
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive "${apt_get[@]}" install -y -q \
+        --no-install-recommends "${missing[@]}"
 fi
 
 # The tests also run under a Polish locale (decimal comma), which the C library must know.

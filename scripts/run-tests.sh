@@ -17,7 +17,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
     ctest --test-dir "$root/build-sanitize" --output-on-failure --parallel "$jobs"
 
 # The calculation, the recalculation core and the fuzz targets only, with Clang and libFuzzer;
-# each target runs 20 seconds (the fuzz_seconds cache entry) from a copy of its seed corpus.
+# each target runs 20 seconds (TARVELIN_FUZZ_SECONDS) from a copy of its seed corpus.
 CC=clang-14 CXX=clang++-14 "$root/scripts/build.sh" "$root/build-fuzz" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVELIN_FUZZ=ON
 ctest --test-dir "$root/build-fuzz" --output-on-failure --parallel "$jobs"

@@ -1,6 +1,7 @@
 // Tarvelin: where the Sun stands in the sky for a place, a date and a time.
 #include "application.h"
 #include "tform1.h"
+#include "window_placement.h"
 
 int main(int argc, char** argv) {
     Application app(argc, argv);

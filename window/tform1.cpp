@@ -1,11 +1,10 @@
 #include "tform1.h"
 
-#include "application.h"
+#include "error_display.h"
+#include "fixed_point.h"
 #include "recalculation.h"
-#include "runtime.h"
 
 #include <QDate>
-#include <QLocale>
 #include <QTime>
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
@@ -18,7 +17,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 }
 
 void TForm1::bindInputs() {
-    const auto recalculate = [this] { Application::Dispatch([this] { Button1Click(); }); };
+    const auto recalculate = [this] { RunHandler([this] { Button1Click(); }); };
     connect(Button1, &QPushButton::clicked, this, recalculate);
     connect(MonthCalendar1, &MonthCalendar::userClicked, this, recalculate);
     connect(DateTimePicker1, &TimePicker::userChanged, this, recalculate);
@@ -28,7 +27,6 @@ void TForm1::bindInputs() {
 }
 
 void TForm1::FormCreate() {
-    runtime::SetShortDateFormat(QStringLiteral("dd-MM-yyyy"));
     MonthCalendar1->setSelectedDate(QDate::currentDate());
     DateTimePicker1->setTime(QTime::currentTime());
 }
@@ -42,7 +40,7 @@ void TForm1::Button1Click() {
     values.longitudeDegrees = Edit12->text();
     values.longitudeHundredths = Edit13->text();
     values.summerTime = CheckBox1->isChecked();
-    values.decimalSeparator = QLocale::system().decimalPoint().at(0);
+    values.decimalSeparator = tarvelin::RegionalDecimalSeparator();
     const tarvelin::ResultTexts results = tarvelin::Recalculate(values);
     Label11->setText(results.altitude);
     Label12->setText(results.azimuth);

@@ -12,8 +12,7 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
 
 public slots:
-    // Sets the short date format the recalculation reads dates with, today into the calendar and
-    // the time of day into the picker. Runs no recalculation.
+    // Puts today into the calendar and the time of day into the picker. Runs no recalculation.
     void FormCreate();
     // The recalculation every input is bound to. A failure leaves it: the application shows it.
     void Button1Click();

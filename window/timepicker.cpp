@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMouseEvent>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -47,7 +46,7 @@ TimePicker::TimePicker(QWidget* parent) : QTimeEdit(parent) {
     auto* style = new CompactSpinStyle(QStyleFactory::create(QApplication::style()->name()));
     style->setParent(this);
     setStyle(style);
-    setDisplayFormat(FormatWithoutZone(QLocale::system().timeFormat(QLocale::LongFormat)));
+    setDisplayFormat(formatWithoutZone(QLocale::system().timeFormat(QLocale::LongFormat)));
     setCalendarPopup(false);
     setWrapping(true); // like the native picker: 23 steps up to 00
     setButtonSymbols(QAbstractSpinBox::UpDownArrows);
@@ -61,7 +60,7 @@ TimePicker::TimePicker(QWidget* parent) : QTimeEdit(parent) {
     });
 }
 
-QString TimePicker::FormatWithoutZone(const QString& longTimeFormat) {
+QString TimePicker::formatWithoutZone(const QString& longTimeFormat) {
     QString result;
     bool quoted = false;
     bool dropBlanks = false;
@@ -82,14 +81,6 @@ QString TimePicker::FormatWithoutZone(const QString& longTimeFormat) {
         result += c;
     }
     return result;
-}
-
-void TimePicker::cancelPress() {
-    // The spin box ends its auto-repeat when it sees the mouse button go up.
-    const QPointF inside(1, 1);
-    QMouseEvent release(QEvent::MouseButtonRelease, inside, mapToGlobal(inside), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(this, &release);
 }
 
 void TimePicker::stepBy(int steps) {

@@ -13,10 +13,7 @@ public:
 
     // The display format for a regional long time format: its time-zone sections and the blanks
     // around them taken out.
-    static QString FormatWithoutZone(const QString& longTimeFormat);
-
-    // Stops an auto-repeat of the spin arrows that a held mouse button is driving.
-    void cancelPress();
+    static QString formatWithoutZone(const QString& longTimeFormat);
 
     void stepBy(int steps) override;
 

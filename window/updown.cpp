@@ -1,6 +1,6 @@
 #include "updown.h"
 
-#include "runtime.h"
+#include "whole_number.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -35,12 +35,18 @@ QString UpDown::associate() const {
     return buddy_ ? buddy_->objectName() : QString();
 }
 
+// The range never turns empty (std::clamp needs min <= max): as a Qt spin box does, a new end
+// beyond the other one moves that one with it; the position stays within the range.
 void UpDown::setMinimum(int value) {
     min_ = value;
+    max_ = std::max(max_, value);
+    position_ = std::clamp(position_, min_, max_);
 }
 
 void UpDown::setMaximum(int value) {
     max_ = value;
+    min_ = std::min(min_, value);
+    position_ = std::clamp(position_, min_, max_);
 }
 
 void UpDown::setPosition(int value) {
@@ -61,8 +67,8 @@ int UpDown::startValue() const {
     if (!buddy_)
         return position_;
     try {
-        return std::clamp(runtime::StrToInt(buddy_->text()), min_, max_);
-    } catch (const runtime::ConvertError&) {
+        return std::clamp(tarvelin::ParseWholeNumber(buddy_->text()), min_, max_);
+    } catch (const tarvelin::NotAWholeNumber&) {
         return position_;
     }
 }
@@ -71,11 +77,6 @@ void UpDown::step(int delta) {
     position_ = std::clamp(startValue() + delta, min_, max_);
     if (buddy_)
         buddy_->setText(QString::number(position_)); // no change signal when the text stays
-}
-
-void UpDown::cancelPress() {
-    up_->setDown(false);
-    down_->setDown(false);
 }
 
 bool UpDown::eventFilter(QObject* watched, QEvent* event) {

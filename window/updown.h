@@ -24,6 +24,7 @@ public:
     QString associate() const;
     QLineEdit* buddy() const { return buddy_; }
 
+    // Either end set beyond the other moves the other with it, so minimum() <= maximum() always.
     void setMinimum(int value);
     void setMaximum(int value);
     void setPosition(int value);
@@ -36,8 +37,6 @@ public:
     // Steps by delta (+1 or -1) from the buddy's number, or from the position when the buddy
     // holds no whole number.
     void step(int delta);
-    // Lets go of a held arrow: no further auto-repeat steps until it is pressed again.
-    void cancelPress();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -53,7 +53,7 @@ double WholeTurnRemainder(double x) {
 // The hour angle from the longitude correction V and the clock time LT.
 void ComputeHourAngle(SolarWorkingValues& w) {
     const double V = w.V;
-    w.W = V;
+    w.W = V; // what it stays for 0 <= V < 360, and for a V that is not a number
     if (V < 0) {
         w.W = V + 360;
     }
@@ -62,9 +62,6 @@ void ComputeHourAngle(SolarWorkingValues& w) {
     }
     if (V >= 360) {
         w.W = V - 360;
-    }
-    if (V >= 0 && V < 360) {
-        w.W = V;
     }
 
     w.H = w.LT >= 12 ? static_cast<double>((w.LT - 12.0L) * 15 + w.W)

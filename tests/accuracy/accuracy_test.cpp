@@ -43,7 +43,7 @@ TEST(Reference, TurnsAnApparentPlaceIntoAltitudeAndAzimuthFromNorth) {
 // The instants of the table are the same on every machine and in every build.
 TEST(Drawer, DrawsTheSameInstantsEverywhere) {
     accuracy::Drawer drawer(accuracy::Eras()[1]);
-    const accuracy::Draw first = drawer.Next();
+    const accuracy::Draw first = drawer.next();
     const solar::SolarInputs& in = first.inputs;
     EXPECT_EQ(in.Year, 2043);
     EXPECT_EQ(in.Month, 9);
@@ -62,7 +62,7 @@ TEST(Drawer, KeepsToTheEraAndThePlacesOnEarth) {
     for (const accuracy::Era& era : accuracy::Eras()) {
         accuracy::Drawer drawer(era);
         for (int i = 0; i < 2000; ++i) {
-            const solar::SolarInputs in = drawer.Next().inputs;
+            const solar::SolarInputs in = drawer.next().inputs;
             // The local date may run into the next year at the very end of the era.
             ASSERT_GE(in.Year, era.firstYear);
             ASSERT_LE(in.Year, era.lastYear + 1);

@@ -91,24 +91,16 @@ std::span<const Era> Eras() {
 
 Drawer::Drawer(const Era& era)
     : firstMinute_(MinutesFromUnixEpoch(era.firstYear)),
-      minutes_(MinutesFromUnixEpoch(era.lastYear + 1) - firstMinute_), state_(era.seed) {}
+      minutes_(MinutesFromUnixEpoch(era.lastYear + 1) - firstMinute_), bits_(era.seed) {}
 
-// SplitMix64: a fixed sequence of 64-bit words for a given seed, whatever the platform.
-std::uint64_t Drawer::NextBits() {
-    std::uint64_t z = (state_ += 0x9e3779b97f4a7c15);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111eb;
-    return z ^ (z >> 31);
-}
-
-Draw Drawer::Next() {
+Draw Drawer::next() {
     const std::int64_t utMinute =
-        firstMinute_ + static_cast<std::int64_t>(Below(static_cast<std::uint64_t>(minutes_)));
-    const int zoneHours = 1 + static_cast<int>(Below(2));
+        firstMinute_ + static_cast<std::int64_t>(below(static_cast<std::uint64_t>(minutes_)));
+    const int zoneHours = 1 + static_cast<int>(below(2));
     Draw draw;
     draw.inputs = LocalInputs(utMinute, zoneHours);
-    draw.inputs.Latitude = (static_cast<double>(Below(17801)) - 8900.0) / 100.0;
-    draw.inputs.Longitude = (static_cast<double>(Below(36001)) - 18000.0) / 100.0;
+    draw.inputs.Latitude = (static_cast<double>(below(17801)) - 8900.0) / 100.0;
+    draw.inputs.Longitude = (static_cast<double>(below(36001)) - 18000.0) / 100.0;
     draw.julianDay = kUnixEpochJulianDay + static_cast<double>(utMinute) / 1440.0;
     return draw;
 }
@@ -118,7 +110,7 @@ std::vector<Difference> CompareEra(const Era& era) {
     differences.reserve(static_cast<std::size_t>(era.instants));
     Drawer drawer(era);
     while (differences.size() < static_cast<std::size_t>(era.instants)) {
-        const Draw draw = drawer.Next();
+        const Draw draw = drawer.next();
         const Horizontal reference =
             ApparentSunHorizontal(draw.julianDay, draw.inputs.Latitude, draw.inputs.Longitude);
         if (reference.altitude <= kLowestAltitude) {

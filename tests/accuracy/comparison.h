@@ -2,6 +2,8 @@
 // on every machine: the draws come from a fixed-seed generator and integer arithmetic only.
 #pragma once
 
+#include "split_mix64.h"
+
 #include <cstdint>
 #include <solar/solar_position.h>
 #include <span>
@@ -37,15 +39,14 @@ struct Draw {
 class Drawer {
 public:
     explicit Drawer(const Era& era);
-    Draw Next();
+    Draw next();
 
 private:
-    std::uint64_t NextBits();
-    std::uint64_t Below(std::uint64_t bound) { return NextBits() % bound; }
+    std::uint64_t below(std::uint64_t bound) { return bits_.next() % bound; }
 
     std::int64_t firstMinute_; // minutes from 1970-01-01 00:00 UT
     std::int64_t minutes_;
-    std::uint64_t state_;
+    support::SplitMix64 bits_;
 };
 
 // The model minus the reference at one instant, in degrees.

@@ -3,7 +3,6 @@
 // from a number that is not finite.
 #include "outcome.h"
 #include "recalculation.h"
-#include "runtime.h"
 
 #include <QDate>
 #include <QString>
@@ -31,9 +30,7 @@ void PrintTo(const Place& place, std::ostream* os) {
 
 class Extremes : public testing::Test {
 protected:
-    static void SetUpTestSuite() { runtime::SetShortDateFormat(QStringLiteral("dd-MM-yyyy")); }
-
-    static ControlValues At(const Place& place, QDate date, QTime time) {
+    static ControlValues at(const Place& place, QDate date, QTime time) {
         ControlValues v;
         v.date = date;
         v.time = time;
@@ -45,7 +42,7 @@ protected:
     }
 
     // Every field holds a whole number, so no conversion may fail.
-    static void ExpectResultsOrAFault(const ControlValues& v) {
+    static void expectResultsOrAFault(const ControlValues& v) {
         const std::optional<std::string> problem = outcome::Problem(v, std::nullopt);
         EXPECT_FALSE(problem) << v.date.toString(Qt::ISODate).toStdString() << ' '
                               << v.time.toString(u"HH:mm").toStdString() << " summer time "
@@ -64,10 +61,10 @@ TEST_P(ExtremePlaces, GiveResultTextsOrADefinedFailure) {
         for (const QTime& time : times) {
             for (const bool summer : {false, true}) {
                 for (const QChar separator : {u'.', u','}) {
-                    ControlValues v = At(GetParam(), date, time);
+                    ControlValues v = at(GetParam(), date, time);
                     v.summerTime = summer;
                     v.decimalSeparator = separator;
-                    ExpectResultsOrAFault(v);
+                    expectResultsOrAFault(v);
                 }
             }
         }
@@ -108,9 +105,9 @@ TEST_P(EveryMinute, GivesResultTextsOrADefinedFailure) {
     for (const QDate& date : dates) {
         for (int minute = 0; minute < 24 * 60; ++minute) {
             for (const bool summer : {false, true}) {
-                ControlValues v = At(GetParam(), date, QTime(minute / 60, minute % 60));
+                ControlValues v = at(GetParam(), date, QTime(minute / 60, minute % 60));
                 v.summerTime = summer;
-                ExpectResultsOrAFault(v);
+                expectResultsOrAFault(v);
             }
         }
     }

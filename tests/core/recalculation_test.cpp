@@ -1,5 +1,4 @@
 #include "recalculation.h"
-#include "runtime.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -13,11 +12,8 @@ using tarvelin::Recalculate;
 
 class Recalculation : public testing::Test {
 protected:
-    // The main window sets this format at creation; the date pieces are read from it.
-    static void SetUpTestSuite() { runtime::SetShortDateFormat(QStringLiteral("dd-MM-yyyy")); }
-
     // Krakow's example: latitude 50 and 16, longitude 19 and 1, 2009-11-05, 12:00, winter time.
-    static ControlValues Example() {
+    static ControlValues example() {
         ControlValues v;
         v.date = QDate(2009, 11, 5);
         v.time = QTime(12, 0);
@@ -28,7 +24,7 @@ protected:
         return v;
     }
 
-    static std::string FailureOf(const ControlValues& v) {
+    static std::string failureOf(const ControlValues& v) {
         try {
             Recalculate(v);
         } catch (const std::exception& e) {
@@ -39,7 +35,7 @@ protected:
 };
 
 TEST_F(Recalculation, ShowsTheExampleWithEitherSeparator) {
-    ControlValues v = Example();
+    ControlValues v = example();
     auto texts = Recalculate(v);
     EXPECT_EQ(texts.altitude, QStringLiteral("23.67"));
     EXPECT_EQ(texts.azimuth, QStringLiteral("188.52"));
@@ -50,8 +46,10 @@ TEST_F(Recalculation, ShowsTheExampleWithEitherSeparator) {
     EXPECT_EQ(texts.azimuth, QStringLiteral("188,52"));
 }
 
+// Nothing is set up beforehand: the date text's form belongs to the core, and a year below 1000
+// is still read from its four digits.
 TEST_F(Recalculation, ReadsEveryInputFromItsControl) {
-    ControlValues v = Example();
+    ControlValues v = example();
     v.date = QDate(987, 3, 4);
     v.time = QTime(9, 5, 59);
     v.latitudeDegrees = QStringLiteral("$1F");
@@ -77,7 +75,7 @@ TEST_F(Recalculation, ReadsEveryInputFromItsControl) {
 
 // Hundredths of a degree, not minutes of arc, although the window shows a minute mark.
 TEST_F(Recalculation, TheSecondFieldHoldsHundredthsOfADegree) {
-    ControlValues v = Example();
+    ControlValues v = example();
     v.latitudeHundredths = QStringLiteral("99");
     EXPECT_DOUBLE_EQ(ReadInputs(v).Latitude, 50.99);
     v.latitudeDegrees = QStringLiteral("95"); // beyond the spin range: taken as it is
@@ -103,12 +101,12 @@ class FirstFailure : public Recalculation, public testing::WithParamInterface<Fa
 // The fields are converted in order; the first one that fails is the one reported.
 TEST_P(FirstFailure, IsTheOneReported) {
     const FailureCase& c = GetParam();
-    ControlValues v = Example();
+    ControlValues v = example();
     v.latitudeDegrees = QString::fromUtf8(c.latDeg);
     v.latitudeHundredths = QString::fromUtf8(c.latHund);
     v.longitudeDegrees = QString::fromUtf8(c.lonDeg);
     v.longitudeHundredths = QString::fromUtf8(c.lonHund);
-    EXPECT_EQ(FailureOf(v), c.message);
+    EXPECT_EQ(failureOf(v), c.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -127,9 +125,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(Recalculation, SummerTimeIsTheSamePositionOneClockHourLater) {
-    ControlValues winter = Example();
+    ControlValues winter = example();
     winter.time = QTime(11, 0);
-    ControlValues summer = Example();
+    ControlValues summer = example();
     summer.summerTime = true;
     const auto a = Recalculate(winter);
     const auto b = Recalculate(summer);
@@ -139,19 +137,19 @@ TEST_F(Recalculation, SummerTimeIsTheSamePositionOneClockHourLater) {
 
 // The Sun on the meridian and the pole are computed, not refused.
 TEST_F(Recalculation, MeridianAndPoleGiveResults) {
-    ControlValues meridian = Example();
+    ControlValues meridian = example();
     meridian.date = QDate(2024, 5, 10);
     meridian.time = QTime(12, 23);
     meridian.longitudeDegrees = QStringLiteral("8");
     meridian.longitudeHundredths = QStringLiteral("35");
     EXPECT_EQ(Recalculate(meridian).azimuth, QStringLiteral("180.00"));
 
-    ControlValues pole = Example();
+    ControlValues pole = example();
     pole.date = QDate(2024, 12, 21);
     pole.time = QTime(10, 0);
     pole.latitudeDegrees = QStringLiteral("90");
     pole.latitudeHundredths = QStringLiteral("0");
-    EXPECT_EQ(FailureOf(pole), "no failure");
+    EXPECT_EQ(failureOf(pole), "no failure");
 }
 
 } // namespace

@@ -10,8 +10,8 @@
 //   YEAR MONTH DAY HOUR MINUTE SECOND SUMMER FIELD10 FIELD11 FIELD12 FIELD13
 // and answers each at once with one line, tab-separated: "ok", altitude, azimuth; or "error"
 // and the text the error box shows. A line it cannot read ends it with status 2.
+#include "error_text.h"
 #include "recalculation.h"
-#include "runtime.h"
 
 #include <QString>
 #include <QStringList>
@@ -71,7 +71,7 @@ std::string Answer(const tarvelin::ControlValues& values) {
         const tarvelin::ResultTexts texts = tarvelin::Recalculate(values);
         return "ok\t" + texts.altitude.toStdString() + "\t" + texts.azimuth.toStdString();
     } catch (const std::exception& error) {
-        return "error\t" + runtime::ErrorBoxText(QString::fromUtf8(error.what())).toStdString();
+        return "error\t" + tarvelin::ErrorBoxText(QString::fromUtf8(error.what())).toStdString();
     }
 }
 
@@ -91,8 +91,6 @@ int RunBatch() {
 } // namespace
 
 int main(int argc, char** argv) {
-    // The window sets this format when it is created; the recalculation reads the date through it.
-    runtime::SetShortDateFormat(QStringLiteral("dd-MM-yyyy"));
     if (argc == 2 && std::string(argv[1]) == "--batch")
         return RunBatch();
     if (argc != kArgumentCount + 1) {

@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -39,53 +40,35 @@ INSTANTIATE_TEST_SUITE_P(
         DayNumberCase{"LastDayOfYear9999", 9999, 12, 31, 1, 0, 0, 1, 5373483.5 - 2451545.0}),
     [](const auto& row) { return std::string(row.param.name); });
 
-// Days from 0000-03-01 of the proleptic Gregorian calendar, by whole eras of 400 years: an
-// independent count to hold the model's formula against.
-std::int64_t CivilDays(std::int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const std::int64_t era = y / 400;
-    const auto yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<std::int64_t>(doe);
-}
-
-bool IsLeap(int y) {
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
-
-int DaysInMonth(int y, int m) {
-    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && IsLeap(y) ? 29 : days[m - 1];
-}
-
-// Every date of years 1 to 9999 needs no special case: midnight UT of each date lies exactly a
-// whole count of days from the epoch's midnight, one more than the day before.
+// Every date of years 1 to 9999 needs no special case: midnight UT of each date lies exactly the
+// proleptic Gregorian count of days from the epoch's midnight, as the standard library counts.
 TEST(DayNumber, MatchesTheCivilDayCountForEveryDateOfYears1To9999) {
-    const std::int64_t epoch = CivilDays(2000, 1, 1);
+    using namespace std::chrono;
+    const sys_days epoch{year{2000} / January / 1};
+    const sys_days last{year{9999} / December / 31};
     int mismatches = 0;
-    for (int y = 1; y <= 9999; ++y) {
-        for (int m = 1; m <= 12; ++m) {
-            for (int d = 1; d <= DaysInMonth(y, m); ++d) {
-                const double expected =
-                    static_cast<double>(
-                        CivilDays(y, static_cast<unsigned>(m), static_cast<unsigned>(d)) - epoch) -
-                    0.5;
-                const double got = DayNumber(y, m, d, 1, 0, 0, 1);
-                if (got != expected && ++mismatches <= 5) {
-                    ADD_FAILURE() << y << '-' << m << '-' << d << ": " << got << " != " << expected;
-                }
-            }
+    for (sys_days day{year{1} / January / 1}; day <= last; day += days{1}) {
+        const year_month_day date{day};
+        const int y = static_cast<int>(date.year());
+        const auto m = static_cast<int>(static_cast<unsigned>(date.month()));
+        const auto d = static_cast<int>(static_cast<unsigned>(date.day()));
+        const double expected = static_cast<double>((day - epoch).count()) - 0.5;
+        const double got = DayNumber(y, m, d, 1, 0, 0, 1);
+        if (got != expected && ++mismatches <= 5) {
+            ADD_FAILURE() << y << '-' << m << '-' << d << ": " << got << " != " << expected;
         }
     }
     EXPECT_EQ(mismatches, 0);
 }
 
 TEST(DayNumber, MarchFirstFollowsTheLastDayOfFebruaryInCenturyYears) {
-    for (int year : {1600, 1700, 1900, 2000, 2100, 2400}) {
-        SCOPED_TRACE(year);
-        EXPECT_EQ(DayNumber(year, 3, 1, 1, 0, 0, 1) -
-                      DayNumber(year, 2, DaysInMonth(year, 2), 1, 0, 0, 1),
+    using namespace std::chrono;
+    for (int y : {1600, 1700, 1900, 2000, 2100, 2400}) {
+        SCOPED_TRACE(y);
+        const auto lastOfFebruary = year_month_day_last{year{y} / February / last}.day();
+        EXPECT_EQ(DayNumber(y, 3, 1, 1, 0, 0, 1) -
+                      DayNumber(y, 2, static_cast<int>(static_cast<unsigned>(lastOfFebruary)), 1, 0,
+                                0, 1),
                   1.0);
     }
 }

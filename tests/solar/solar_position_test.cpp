@@ -190,14 +190,26 @@ TEST(SolarPosition, FarLongitudesEqualTheirWrappedPlace) {
 }
 
 TEST(SolarPosition, TheSunRisesInTheEastAndSetsInTheWest) {
-    // Over one summer day at Krakow: the altitude climbs until noon, the azimuth always grows.
-    double previousAzimuth = -1;
-    for (int minute = 4 * 60; minute <= 20 * 60; minute += 15) {
+    // Over one summer day at Krakow, every quarter of an hour: the azimuth always grows; the
+    // altitude climbs while the Sun stands east of the meridian and falls once it is west of it.
+    solar::SolarResult previous = SolarPosition(Inputs(2024, 6, 21, 4, 0, 2, 50.06, 19.94));
+    int climbing = 0, falling = 0;
+    for (int minute = 4 * 60 + 15; minute <= 20 * 60; minute += 15) {
         const auto r =
             SolarPosition(Inputs(2024, 6, 21, minute / 60, minute % 60, 2, 50.06, 19.94));
-        EXPECT_GT(r.Azimuth, previousAzimuth) << minute;
-        previousAzimuth = r.Azimuth;
+        EXPECT_GT(r.Azimuth, previous.Azimuth) << minute;
+        if (r.Azimuth < 180) {
+            EXPECT_GT(r.Altitude, previous.Altitude) << minute;
+            ++climbing;
+        } else if (previous.Azimuth > 180) {
+            EXPECT_LT(r.Altitude, previous.Altitude) << minute;
+            ++falling;
+        }
+        previous = r;
     }
+    // Both halves of the day were seen: the meridian lies inside the hours sampled.
+    EXPECT_GT(climbing, 0);
+    EXPECT_GT(falling, 0);
 }
 
 TEST(SolarPosition, SummerTimeIsOneHourEarlierInUniversalTime) {

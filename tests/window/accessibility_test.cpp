@@ -2,6 +2,7 @@
 // description, the captions of the results, and that no control announces an access key.
 #include "application.h"
 #include "example_window.h"
+#include "fixed_point.h"
 #include "tform1.h"
 
 #include <QAccessible>
@@ -176,7 +177,7 @@ void AccessibilityTest::resultsLabelledByCaptions() {
     // After a recalculation the name is the new number, in the regional decimal separator.
     QVERIFY(form->Button1->hasFocus());
     QTest::keyClick(form->windowHandle(), Qt::Key_Return);
-    shown.replace(u'.', QLocale::system().decimalPoint().at(0));
+    shown.replace(u'.', tarvelin::RegionalDecimalSeparator());
     QCOMPARE(Accessible(resultLabel)->text(QAccessible::Name), shown);
     // The buddy does not make the result reachable by the keyboard.
     QCOMPARE(resultLabel->focusPolicy(), Qt::NoFocus);

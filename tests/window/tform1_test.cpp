@@ -4,9 +4,9 @@
 
 #include "application.h"
 #include "example_window.h"
-#include "recalculation.h"
-#include "runtime.h"
+#include "fixed_point.h"
 #include "tform1.h"
+#include "window_placement.h"
 
 #include <QClipboard>
 #include <QMessageBox>
@@ -26,12 +26,20 @@ Q_DECLARE_METATYPE(Action)
 
 namespace {
 
-// The example's results with the regional decimal separator.
-QStringList ExampleResults() {
-    const QChar separator = QLocale::system().decimalPoint().at(0);
-    return {QStringLiteral("23.67").replace(u'.', separator),
-            QStringLiteral("188.52").replace(u'.', separator)};
+// Result texts, written with '.', as the labels show them with the regional decimal separator.
+QStringList Shown(const char* altitude, const char* azimuth) {
+    const QChar separator = tarvelin::RegionalDecimalSeparator();
+    return {QString::fromLatin1(altitude).replace(u'.', separator),
+            QString::fromLatin1(azimuth).replace(u'.', separator)};
 }
+
+// The example's results: latitude 50 and 16, longitude 19 and 1, 2009-11-05, 12:00, winter time.
+QStringList ExampleResults() {
+    return Shown("23.67", "188.52");
+}
+
+// The labels before any recalculation.
+const QStringList NoResults{QStringLiteral("0"), QStringLiteral("0")};
 
 // What a shown message box said.
 struct BoxSeen {
@@ -166,13 +174,10 @@ private slots:
     void calendarClick();
     void pickerChange_data();
     void pickerChange();
-    void checkBoxClick_data();
-    void checkBoxClick();
-    void fieldChange_data();
-    void fieldChange();
     void spinStep_data();
     void spinStep();
     void valueBeyondRangeComputes();
+    void resultsInTheRegionalDecimalSeparator();
     void tabCycle_data();
     void tabCycle();
     void enterOnlyOnButton1_data();
@@ -386,7 +391,7 @@ void TForm1Test::formatWithoutZone_data() {
 void TForm1Test::formatWithoutZone() {
     QFETCH(QString, longFormat);
     QFETCH(QString, display);
-    QCOMPARE(TimePicker::FormatWithoutZone(longFormat), display);
+    QCOMPARE(TimePicker::formatWithoutZone(longFormat), display);
 }
 
 void TForm1Test::showCentred_data() {
@@ -423,83 +428,134 @@ void TForm1Test::startRunsNoRecalculation() {
     QVERIFY(QTest::qWaitForWindowExposed(&fresh));
     QCOMPARE(fresh.Label11->text(), QStringLiteral("0"));
     QCOMPARE(fresh.Label12->text(), QStringLiteral("0"));
-    QCOMPARE(runtime::ShortDateFormat(), QStringLiteral("dd-MM-yyyy"));
     QCOMPARE(fresh.MonthCalendar1->selectedDate(), QDate::currentDate());
     QVERIFY(qAbs(fresh.DateTimePicker1->time().secsTo(QTime::currentTime())) <= 2);
     QVERIFY(fresh.Button1->hasFocus());
 }
 
+// Each row arranges the window (the labels are reset to "0" afterwards), acts as a user would
+// and expects the results the recalculation then shows, or "0" and "0" where nothing may run,
+// and the error box the run shows, if any. A binding deleted or tied to the wrong signal fails.
 void TForm1Test::boundInputRecalculates_data() {
     QTest::addColumn<Action>("arrange");
     QTest::addColumn<Action>("act");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QString>("box");
 
     const Action nothing = [](TForm1Test&) {};
+    const QStringList example = ExampleResults();
+    const QString noBox;
     QTest::newRow("Button1 Enter")
-        << nothing << Action([](TForm1Test& t) { t.key(Qt::Key_Return); });
+        << nothing << Action([](TForm1Test& t) { t.key(Qt::Key_Return); }) << example << noBox;
     QTest::newRow("Button1 Space")
-        << nothing << Action([](TForm1Test& t) { t.key(Qt::Key_Space); });
+        << nothing << Action([](TForm1Test& t) { t.key(Qt::Key_Space); }) << example << noBox;
     QTest::newRow("calendar click on another day") << Action([](TForm1Test& t) {
         t.form->MonthCalendar1->setSelectedDate({2009, 11, 4});
-    }) << Action([](TForm1Test& t) { t.click(t.calendarViewport(), t.dayCentre(5)); });
+    }) << Action([](TForm1Test& t) { t.click(t.calendarViewport(), t.dayCentre(5)); })
+                                                   << example << noBox;
     QTest::newRow("calendar click on the selected day")
-        << nothing << Action([](TForm1Test& t) { t.click(t.calendarViewport(), t.dayCentre(5)); });
-    QTest::newRow("calendar click on the day names")
-        << nothing
-        << Action([](TForm1Test& t) { t.click(t.calendarViewport(), t.dayNameCentre()); });
+        << nothing << Action([](TForm1Test& t) { t.click(t.calendarViewport(), t.dayCentre(5)); })
+        << example << noBox;
+    QTest::newRow("calendar click on the day names") << nothing << Action([](TForm1Test& t) {
+        t.click(t.calendarViewport(), t.dayNameCentre());
+    }) << example << noBox;
     QTest::newRow("calendar next-month arrow")
-        << nothing << Action([](TForm1Test& t) { t.click(t.nextMonthButton()); });
+        << nothing << Action([](TForm1Test& t) { t.click(t.nextMonthButton()); }) << example
+        << noBox;
     QTest::newRow("picker typed hour") << Action([](TForm1Test& t) {
         t.form->DateTimePicker1->setTime({11, 0});
         t.focusPickerHour();
-    }) << Action([](TForm1Test& t) { t.type(QStringLiteral("12")); });
+    }) << Action([](TForm1Test& t) { t.type(QStringLiteral("12")); })
+                                       << example << noBox;
     QTest::newRow("picker up arrow") << Action([](TForm1Test& t) {
         t.form->DateTimePicker1->setTime({11, 0});
         t.focusPickerHour();
     }) << Action([](TForm1Test& t) {
         t.click(t.form->DateTimePicker1, t.pickerArrow(QStyle::SC_SpinBoxUp));
-    });
+    }) << example << noBox;
     QTest::newRow("picker Down key") << Action([](TForm1Test& t) {
         t.form->DateTimePicker1->setTime({13, 0});
         t.focusPickerHour();
-    }) << Action([](TForm1Test& t) { t.key(Qt::Key_Down); });
+    }) << Action([](TForm1Test& t) { t.key(Qt::Key_Down); })
+                                     << example << noBox;
     QTest::newRow("check box by mouse")
         << Action([](TForm1Test& t) { t.form->CheckBox1->setChecked(true); })
-        << Action([](TForm1Test& t) { t.click(t.form->CheckBox1); });
+        << Action([](TForm1Test& t) { t.click(t.form->CheckBox1); }) << example << noBox;
     QTest::newRow("check box by Space") << Action([](TForm1Test& t) {
         t.form->CheckBox1->setChecked(true);
         t.form->CheckBox1->setFocus();
-    }) << Action([](TForm1Test& t) { t.key(Qt::Key_Space); });
+    }) << Action([](TForm1Test& t) { t.key(Qt::Key_Space); })
+                                        << example << noBox;
     QTest::newRow("Edit10 typed digit") << Action([](TForm1Test& t) {
         t.form->Edit10->setText(QStringLiteral("5"));
         t.click(t.form->Edit10);
         t.form->Edit10->end(false);
-    }) << Action([](TForm1Test& t) { t.type(QStringLiteral("0")); });
+    }) << Action([](TForm1Test& t) { t.type(QStringLiteral("0")); })
+                                        << example << noBox;
     QTest::newRow("Edit11 pasted") << Action([](TForm1Test& t) {
         t.form->Edit11->setText(QStringLiteral("99"));
         t.selectField(t.form->Edit11);
         QGuiApplication::clipboard()->setText(QStringLiteral("16"));
-    }) << Action([](TForm1Test& t) { t.key(Qt::Key_V, Qt::ControlModifier); });
+    }) << Action([](TForm1Test& t) { t.key(Qt::Key_V, Qt::ControlModifier); })
+                                   << example << noBox;
     QTest::newRow("Edit12 spin up arrow")
         << Action([](TForm1Test& t) { t.form->Edit12->setText(QStringLiteral("18")); })
-        << Action([](TForm1Test& t) { t.click(t.form->UpDown7->upButton()); });
+        << Action([](TForm1Test& t) { t.click(t.form->UpDown7->upButton()); }) << example << noBox;
     QTest::newRow("Edit13 spin down arrow")
         << Action([](TForm1Test& t) { t.form->Edit13->setText(QStringLiteral("2")); })
-        << Action([](TForm1Test& t) { t.click(t.form->UpDown8->downButton()); });
+        << Action([](TForm1Test& t) { t.click(t.form->UpDown8->downButton()); }) << example
+        << noBox;
     QTest::newRow("Edit10 Up key") << Action([](TForm1Test& t) {
         t.form->Edit10->setText(QStringLiteral("49"));
         t.click(t.form->Edit10);
-    }) << Action([](TForm1Test& t) { t.key(Qt::Key_Up); });
+    }) << Action([](TForm1Test& t) { t.key(Qt::Key_Up); })
+                                   << example << noBox;
+
+    // Unticking recalculates (the rows above), and so does ticking.
+    QTest::newRow("check box ticked by mouse")
+        << nothing << Action([](TForm1Test& t) { t.click(t.form->CheckBox1); })
+        << Shown("23.79", "172.75") << noBox;
+    QTest::newRow("Edit10 Backspace") << Action([](TForm1Test& t) {
+        t.form->Edit10->setText(QStringLiteral("500"));
+        t.click(t.form->Edit10);
+        t.form->Edit10->end(false);
+    }) << Action([](TForm1Test& t) { t.key(Qt::Key_Backspace); })
+                                      << example << noBox;
+    QTest::newRow("Edit10 text set in code")
+        << Action([](TForm1Test& t) { t.form->Edit10->setText(QStringLiteral("5")); })
+        << Action([](TForm1Test& t) { t.form->Edit10->setText(QStringLiteral("50")); }) << example
+        << noBox;
+    // The recalculation runs and fails: the labels keep their texts.
+    QTest::newRow("Edit12 minus typed over the text")
+        << Action([](TForm1Test& t) { t.selectField(t.form->Edit12); })
+        << Action([](TForm1Test& t) { t.type(QStringLiteral("-")); }) << NoResults
+        << QStringLiteral("'-' is not a valid integer value.");
+    // Nothing the user did: no recalculation.
+    QTest::newRow("check box ticked in code")
+        << nothing << Action([](TForm1Test& t) { t.form->CheckBox1->setChecked(true); })
+        << NoResults << noBox;
+    QTest::newRow("Edit10 same text set in code")
+        << nothing << Action([](TForm1Test& t) { t.form->Edit10->setText(QStringLiteral("50")); })
+        << NoResults << noBox;
 }
 
 void TForm1Test::boundInputRecalculates() {
     QFETCH(Action, arrange);
     QFETCH(Action, act);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, box);
 
+    BoxWatcher boxes;
     arrange(*this);
     resetResults();
     QVERIFY(!QApplication::activeModalWidget());
+    boxes.seen.clear();
     act(*this);
-    QCOMPARE(results(), ExampleResults());
+    QCOMPARE(results(), shown);
+    QStringList texts;
+    for (const BoxSeen& seen : boxes.seen)
+        texts << seen.text;
+    QCOMPARE(texts, box.isEmpty() ? QStringList() : QStringList{box});
 }
 
 void TForm1Test::calendarClick_data() {
@@ -615,84 +671,6 @@ void TForm1Test::pickerChange() {
         QCOMPARE(readAtChange.last(), time);
 }
 
-void TForm1Test::checkBoxClick_data() {
-    QTest::addColumn<Action>("act");
-    QTest::addColumn<int>("clicks");
-    QTest::addColumn<bool>("ticked");
-
-    QTest::newRow("mouse") << Action([](TForm1Test& t) { t.click(t.form->CheckBox1); }) << 1
-                           << true;
-    QTest::newRow("mouse twice") << Action([](TForm1Test& t) {
-        t.click(t.form->CheckBox1);
-        t.click(t.form->CheckBox1);
-    }) << 2 << false;
-    QTest::newRow("Space") << Action([](TForm1Test& t) {
-        t.form->CheckBox1->setFocus();
-        t.key(Qt::Key_Space);
-    }) << 1 << true;
-    QTest::newRow("ticked in code")
-        << Action([](TForm1Test& t) { t.form->CheckBox1->setChecked(true); }) << 0 << true;
-}
-
-void TForm1Test::checkBoxClick() {
-    QFETCH(Action, act);
-    QFETCH(int, clicks);
-    QFETCH(bool, ticked);
-
-    QVERIFY(!form->CheckBox1->isChecked());
-    QSignalSpy spy(form->CheckBox1, &QCheckBox::clicked);
-    act(*this);
-    QCOMPARE(spy.size(), clicks);
-    QCOMPARE(form->CheckBox1->isChecked(), ticked);
-}
-
-void TForm1Test::fieldChange_data() {
-    QTest::addColumn<Action>("act");
-    QTest::addColumn<int>("changes");
-    QTest::addColumn<QString>("text");
-
-    QTest::newRow("digit typed") << Action([](TForm1Test& t) {
-        t.click(t.form->Edit10);
-        t.form->Edit10->end(false);
-        t.type(QStringLiteral("5"));
-    }) << 1 << "505";
-    QTest::newRow("Backspace twice") << Action([](TForm1Test& t) {
-        t.click(t.form->Edit10);
-        t.form->Edit10->end(false);
-        t.key(Qt::Key_Backspace);
-        t.key(Qt::Key_Backspace);
-    }) << 2 << "";
-    QTest::newRow("minus typed over the text") << Action([](TForm1Test& t) {
-        t.selectField(t.form->Edit10);
-        t.type(QStringLiteral("-"));
-    }) << 1 << "-";
-    QTest::newRow("paste") << Action([](TForm1Test& t) {
-        QGuiApplication::clipboard()->setText(QStringLiteral("42"));
-        t.selectField(t.form->Edit10);
-        t.key(Qt::Key_V, Qt::ControlModifier);
-    }) << 1 << "42";
-    QTest::newRow("spin step") << Action([](TForm1Test& t) {
-        t.click(t.form->UpDown3->upButton());
-    }) << 1 << "51";
-    QTest::newRow("text set in code")
-        << Action([](TForm1Test& t) { t.form->Edit10->setText(QStringLiteral("7")); }) << 1 << "7";
-    QTest::newRow("same text set in code")
-        << Action([](TForm1Test& t) { t.form->Edit10->setText(QStringLiteral("50")); }) << 0
-        << "50";
-}
-
-void TForm1Test::fieldChange() {
-    QFETCH(Action, act);
-    QFETCH(int, changes);
-    QFETCH(QString, text);
-
-    BoxWatcher boxes; // an emptied field or a lone minus shows the conversion box
-    QSignalSpy spy(form->Edit10, &QLineEdit::textChanged);
-    act(*this);
-    QCOMPARE(spy.size(), changes);
-    QCOMPARE(form->Edit10->text(), text);
-}
-
 void TForm1Test::spinStep_data() {
     QTest::addColumn<QString>("upDown");
     QTest::addColumn<QString>("start");
@@ -747,7 +725,7 @@ void TForm1Test::spinStep() {
     const bool changed = text != start;
     QCOMPARE(spy.isEmpty(), !changed);
     // An unchanged text runs no recalculation.
-    QCOMPARE(results() != QStringList({"0", "0"}), changed);
+    QCOMPARE(results() != NoResults, changed);
 }
 
 void TForm1Test::valueBeyondRangeComputes() {
@@ -756,17 +734,18 @@ void TForm1Test::valueBeyondRangeComputes() {
     type(QStringLiteral("95"));
     QVERIFY(boxes.seen.isEmpty());
     QCOMPARE(form->Edit10->text(), QStringLiteral("95"));
+    QCOMPARE(results(), Shown("-20.89", "188.36")); // latitude 95.16
+}
 
-    tarvelin::ControlValues values{ExampleDate,
-                                   ExampleTime,
-                                   QStringLiteral("95"),
-                                   QStringLiteral("16"),
-                                   QStringLiteral("19"),
-                                   QStringLiteral("1"),
-                                   false,
-                                   QLocale::system().decimalPoint().at(0)};
-    const tarvelin::ResultTexts expected = tarvelin::Recalculate(values);
-    QCOMPARE(results(), QStringList({expected.altitude, expected.azimuth}));
+void TForm1Test::resultsInTheRegionalDecimalSeparator() {
+    // Qt's own formatting of the example's numbers in the locale the suite runs in.
+    key(Qt::Key_Return);
+    const QLocale locale = QLocale::system();
+    QCOMPARE(results(),
+             QStringList({locale.toString(23.67, 'f', 2), locale.toString(188.52, 'f', 2)}));
+    // The run under LC_ALL=pl_PL.UTF-8 must really be Polish, with its decimal comma.
+    if (qEnvironmentVariable("LC_ALL").startsWith(u"pl_PL"))
+        QCOMPARE(locale.decimalPoint(), QStringLiteral(","));
 }
 
 void TForm1Test::tabCycle_data() {
@@ -814,7 +793,7 @@ void TForm1Test::enterOnlyOnButton1() {
         key(Qt::Key_Tab);
     key(Qt::Key_Return);
     QCOMPARE(results() == ExampleResults(), recalculates);
-    QCOMPARE(results() == QStringList({"0", "0"}), !recalculates);
+    QCOMPARE(results() == NoResults, !recalculates);
 }
 
 // ---- The error display ----
@@ -822,20 +801,22 @@ void TForm1Test::enterOnlyOnButton1() {
 void TForm1Test::emptiedFieldShowsConversionBox_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("digit");
+    QTest::addColumn<QStringList>("retyped"); // the results once the digit is typed
 
     QTest::newRow("Edit10") << "Edit10"
-                            << "5";
+                            << "5" << Shown("67.57", "200.84");
     QTest::newRow("Edit11") << "Edit11"
-                            << "1";
+                            << "1" << Shown("23.81", "188.53");
     QTest::newRow("Edit12") << "Edit12"
-                            << "2";
+                            << "2" << Shown("23.59", "170.66");
     QTest::newRow("Edit13") << "Edit13"
-                            << "9";
+                            << "9" << Shown("23.66", "188.61");
 }
 
 void TForm1Test::emptiedFieldShowsConversionBox() {
     QFETCH(QString, field);
     QFETCH(QString, digit);
+    QFETCH(QStringList, retyped);
 
     key(Qt::Key_Return);
     QCOMPARE(results(), ExampleResults());
@@ -859,16 +840,7 @@ void TForm1Test::emptiedFieldShowsConversionBox() {
     type(digit);
     QCOMPARE(boxes.seen.size(), 1);
     QCOMPARE(edit->text(), digit);
-    tarvelin::ControlValues values{ExampleDate,
-                                   ExampleTime,
-                                   form->Edit10->text(),
-                                   form->Edit11->text(),
-                                   form->Edit12->text(),
-                                   form->Edit13->text(),
-                                   false,
-                                   QLocale::system().decimalPoint().at(0)};
-    const tarvelin::ResultTexts expected = tarvelin::Recalculate(values);
-    QCOMPARE(results(), QStringList({expected.altitude, expected.azimuth}));
+    QCOMPARE(results(), retyped);
 }
 
 void TForm1Test::heldArrowShowsOneBox_data() {

@@ -50,8 +50,9 @@ struct SolarWorkingValues {
     double Azimuth = 0.0;
 };
 
-// A floating-point fault of the calculation: an invalid operation, a division by zero or an
-// overflow. what() is the fault's text, as the error display shows it.
+// A floating-point fault: an invalid operation, a division by zero or an overflow. what() is the
+// fault's text, as the error display shows it. The calculation raises only the invalid operation
+// (see SolarPosition); the other two kinds exist for their texts.
 class FloatingPointError : public std::runtime_error {
 public:
     enum class Kind { InvalidOperation, DivisionByZero, Overflow };
@@ -70,8 +71,10 @@ double DayNumber(std::int32_t Year, std::int32_t Month, std::int32_t Day, std::i
                  std::int32_t Minute, std::int32_t Second, std::int32_t ZoneHours);
 
 // The Sun's altitude and azimuth for the given inputs. Reentrant: every working value is local
-// to the call. Throws FloatingPointError when the arithmetic faults (only for inputs far outside
-// any real place or date, such as a latitude of 1e308).
+// to the call. Throws FloatingPointError, an invalid operation, when the latitude or the
+// longitude is not finite (infinite or not a number). Every finite input computes, however far
+// beyond a real place (a latitude of 1e308 gives numbers too): the arguments of the arc sine and
+// arc cosine are held to [-1, 1] and the hour angle is brought into one turn.
 SolarResult SolarPosition(const SolarInputs& inputs);
 
 // SolarPosition with every working value of the calculation; the same faults.

@@ -1,6 +1,6 @@
 // A second, deliberately plain reading of the whole-number grammar, for the fuzz targets to hold
-// runtime::StrToInt against: prefixes matched as strings, digits checked all at once, the value
-// counted in 64 bits after the leading zeros are gone.
+// tarvelin::ParseWholeNumber against: prefixes matched as strings, digits checked all at once, the
+// value counted in 64 bits after the leading zeros are gone.
 #pragma once
 
 #include <QStringView>
@@ -26,7 +26,7 @@ inline std::int64_t DigitValue(char16_t c) {
 }
 
 // The value of the text, or nothing when it is not a whole number.
-inline std::optional<std::int32_t> StrToInt(QStringView view) {
+inline std::optional<std::int32_t> ParseWholeNumber(QStringView view) {
     std::u16string_view text(view.utf16(), static_cast<std::size_t>(view.size()));
     const std::size_t first = text.find_first_not_of(u' ');
     if (first == std::u16string_view::npos)

@@ -70,10 +70,10 @@ def write(target, name, data):
 
 def main():
     for name, text in TEXTS.items():
-        write("strtoint_fuzz", name, text.encode())
+        write("whole_number_fuzz", name, text.encode())
     for name, value in VALUES.items():
-        write("formatfixed_fuzz", name, struct.pack("<d", value))
-        write("formatfixed_fuzz", name + "-comma", struct.pack("<dH", value, ord(",")))
+        write("fixed_point_fuzz", name, struct.pack("<d", value))
+        write("fixed_point_fuzz", name + "-comma", struct.pack("<dH", value, ord(",")))
     for name, inputs in RECALCULATIONS.items():
         write("recalculate_fuzz", name, recalculation(*inputs))
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "recalculation.h"
-#include "runtime.h"
+#include "whole_number.h"
 
 #include <QChar>
 #include <QString>
@@ -83,7 +83,7 @@ inline std::optional<std::string> Problem(const tarvelin::ControlValues& values,
             return "altitude " + texts.altitude.toStdString() + " or azimuth " +
                    texts.azimuth.toStdString() + " out of its range";
         return std::nullopt;
-    } catch (const runtime::ConvertError& e) {
+    } catch (const tarvelin::NotAWholeNumber& e) {
         if (!conversionFailure)
             return std::string("unexpected conversion failure: ") + e.what();
         if (!IsConversionMessage(e.what(), *conversionFailure))

@@ -10,8 +10,7 @@
 // count as zero, missing fields as empty.
 #include "outcome.h"
 #include "recalculation.h"
-#include "reference_strtoint.h"
-#include "runtime.h"
+#include "reference_whole_number.h"
 
 #include <QDate>
 #include <QString>
@@ -69,18 +68,13 @@ tarvelin::ControlValues Decode(const std::uint8_t* data, std::size_t size) {
 std::optional<QString> FirstRefusedField(const tarvelin::ControlValues& values) {
     for (const QString* text : {&values.latitudeDegrees, &values.latitudeHundredths,
                                 &values.longitudeDegrees, &values.longitudeHundredths}) {
-        if (!reference::StrToInt(*text))
+        if (!reference::ParseWholeNumber(*text))
             return *text;
     }
     return std::nullopt;
 }
 
 } // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    runtime::SetShortDateFormat(QStringLiteral("dd-MM-yyyy")); // as the main window sets it
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const tarvelin::ControlValues values = Decode(data, size);

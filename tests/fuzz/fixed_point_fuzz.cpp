@@ -2,7 +2,7 @@
 // another way: the 18 significant digits come from the C library's "%.17e", and the rounding to
 // hundredths is integer division of those digits. Input: the double's eight bytes, then two
 // optional bytes for the separator's code unit ('.' when absent).
-#include "runtime.h"
+#include "fixed_point.h"
 
 #include <QChar>
 #include <QString>
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size >= sizeof value + sizeof separator)
         std::memcpy(&separator, data + sizeof value, sizeof separator);
 
-    const QString text = runtime::FormatFixed(value, 5, 2, QChar(separator));
+    const QString text = tarvelin::FormatFixed(value, 5, 2, QChar(separator));
     const QString expected = Expected(value, QChar(separator));
     if (text != expected) {
         std::fprintf(stderr, "FormatFixed(%.17g, 5, 2, U+%04X) gave \"%s\" instead of \"%s\"\n",

@@ -4,8 +4,8 @@
 // looks like an ASCII digit, sign or prefix). Each reading must give the value the reference
 // reading gives, or the conversion failure with the whole text in its message.
 #include "outcome.h"
-#include "reference_strtoint.h"
-#include "runtime.h"
+#include "reference_whole_number.h"
+#include "whole_number.h"
 
 #include <QChar>
 #include <QString>
@@ -21,20 +21,21 @@
 namespace {
 
 [[noreturn]] void Fail(const QString& text, const std::string& what) {
-    std::fprintf(stderr, "StrToInt(\"%s\"): %s\n", text.toStdString().c_str(), what.c_str());
+    std::fprintf(stderr, "ParseWholeNumber(\"%s\"): %s\n", text.toStdString().c_str(),
+                 what.c_str());
     std::abort();
 }
 
 void Check(const QString& text) {
-    const std::optional<std::int32_t> expected = reference::StrToInt(text);
+    const std::optional<std::int32_t> expected = reference::ParseWholeNumber(text);
     try {
-        const std::int32_t value = runtime::StrToInt(text);
+        const std::int32_t value = tarvelin::ParseWholeNumber(text);
         if (!expected)
             Fail(text, "accepted as " + std::to_string(value) + ", the reference refuses it");
         if (value != *expected)
             Fail(text,
                  "gave " + std::to_string(value) + " instead of " + std::to_string(*expected));
-    } catch (const runtime::ConvertError& e) {
+    } catch (const tarvelin::NotAWholeNumber& e) {
         if (expected)
             Fail(text, "refused, the reference reads " + std::to_string(*expected));
         if (!outcome::IsConversionMessage(e.what(), text))
