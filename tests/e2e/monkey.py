@@ -5,8 +5,10 @@ seed, each followed by a check that the program still answers and shows nothing 
 Runs inside private_display.sh's X server and D-Bus session. The events are real ones, made by
 the X server's XTEST extension: clicks and double clicks on every control, spin arrows held down
 long enough to repeat, and keys (digits, signs, "$", letters, blanks, Backspace, Delete, Tab,
-Enter, Space, Up, Down, Page Up, Page Down). After every event the test waits until the program
-has handled it, then reads the controls and the results back through AT-SPI and checks:
+Enter, Space, Up, Down, Page Up, Page Down). The controls are found on the accessibility bus
+by name and role (window_driver.py), and a click lands where a control's extents there put it.
+After every event the test waits until the program has handled it, then reads the controls and
+the results back through AT-SPI and checks:
 
 - the program is alive and answers a window-manager ping within a bound;
 - at most one error box is open; each one says what the recalculation says for the controls'
@@ -17,12 +19,10 @@ has handled it, then reads the controls and the results back through AT-SPI and 
   nothing else changes a field but its spin arrows.
 """
 
-import argparse
 import datetime
 import os
 import random
 import re
-import subprocess
 import sys
 import time
 
@@ -31,8 +31,8 @@ from Xlib import X, XK, display, protocol
 from Xlib.ext import xtest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import drive_window as dw  # noqa: E402
-from drive_window import Failure, log  # noqa: E402
+from window_driver import (WAIT_SECONDS, Expected, Failure,  # noqa: E402
+                           argument_parser, descendants, drive, has_state, log, name, text)
 
 # How long the program may take to answer before it counts as hung.
 ANSWER_SECONDS = 10.0
@@ -49,12 +49,6 @@ HOLD_SECONDS = (0.35, 0.7)
 FIELD_NAMES = ("Edit10", "Edit11", "Edit12", "Edit13")
 # The spin ranges of the four fields' up-down controls.
 SPIN_RANGES = ((0, 90), (0, 99), (-180, 180), (0, 99))
-# Each field's up-down control lies right of it: 16 pixels wide, up arrow over down arrow.
-ARROW_WIDTH = 16
-PICKER_ARROWS_LEFT = 56 - 13  # the picker's arrows: its rightmost 11 pixels, inside the frame
-CALENDAR_NAV_HEIGHT = 23
-DAY_GRID = (232, 71, 191, 131)
-WINDOW_RECT = (0, 0) + dw.WINDOW_SIZE
 
 # Keys and their weights: mostly digits, enough deletions to bring a field back to a number.
 KEYS = ([(digit, 5) for digit in "0123456789"] +
@@ -68,8 +62,47 @@ DECIMAL = re.compile(r"^-?[0-9]+$")
 INT32 = (-2**31, 2**31 - 1)
 
 
+def time_of(match):
+    """The time a matched h, m and s give, or None when they give none."""
+    hour, minute, second = map(int, match.groups())
+    if hour < 24 and minute < 60 and second < 60:
+        return datetime.time(hour, minute, second)
+    return None
+
+
 def clamp(value, bounds):
     return max(bounds[0], min(bounds[1], value))
+
+
+def inside(rect, x, y):
+    left, top, width, height = rect
+    return left <= x <= left + width and top <= y <= top + height
+
+
+# Where a click may land on a control, from its (left, top, width, height).
+def whole(rect):
+    return rect
+
+
+def inset(rect, by=2):
+    """The control less a border of by pixels all round."""
+    left, top, width, height = rect
+    return (left + by, top + by, width - 2 * by, height - 2 * by)
+
+
+def picker_text_area(rect):
+    """The picker's text, clear of its frame and of its arrows at the right."""
+    left, top, width, height = rect
+    return (left + 2, top + 3, width - 16, height - 6)
+
+
+def picker_arrow(up):
+    """The picker's up or down arrow: 10 by 8 pixels, 13 in from its right edge, above or below
+    its middle, where the style draws them inside its frame."""
+    def area(rect):
+        left, top, width, height = rect
+        return (left + width - 13, top + 2 if up else top + height // 2, 10, 8)
+    return area
 
 
 def one_range_replaced(before, after, inserted):
@@ -96,9 +129,8 @@ class XInput:
         self.main = self.display.create_resource_object("window", main_window)
         # The program answers a ping by sending it to the root window.
         self.root.change_attributes(event_mask=X.StructureNotifyMask)
-        self.atoms = {name: self.display.intern_atom(name)
-                      for name in ("WM_PROTOCOLS", "WM_DELETE_WINDOW", "_NET_WM_PING",
-                                   "_NET_WM_PID")}
+        self.atoms = {atom: self.display.intern_atom(atom)
+                      for atom in ("WM_PROTOCOLS", "_NET_WM_PING", "_NET_WM_PID")}
         self.serial = 0
         self.shift = self.display.keysym_to_keycode(XK.XK_Shift_L)
 
@@ -130,14 +162,6 @@ class XInput:
         if shifted:
             xtest.fake_input(self.display, X.KeyRelease, self.shift)
         self.sync()
-
-    def close_main(self):
-        """Asks the main window to close, as a window manager's close box does."""
-        event = protocol.event.ClientMessage(
-            window=self.main, client_type=self.atoms["WM_PROTOCOLS"],
-            data=(32, [self.atoms["WM_DELETE_WINDOW"], X.CurrentTime, 0, 0, 0]))
-        self.main.send_event(event, event_mask=X.NoEventMask)
-        self.display.flush()
 
     def focus_main(self):
         self.main.set_input_focus(X.RevertToParent, X.CurrentTime)
@@ -185,40 +209,8 @@ class XInput:
 
     @staticmethod
     def title(window):
-        name = window.get_wm_name()
-        return name.decode("utf-8", "replace") if isinstance(name, bytes) else (name or "")
-
-
-class Expected:
-    """The recalculation itself, asked through expected_texts --batch."""
-
-    def __init__(self, tool):
-        self.process = subprocess.Popen([tool, "--batch"], stdin=subprocess.PIPE,
-                                        stdout=subprocess.PIPE, text=True, encoding="utf-8")
-        self.cache = {}
-
-    def __call__(self, date, clock, fields, summer):
-        key = (date, clock, fields, summer)
-        if key not in self.cache:
-            for text in fields:
-                if "\t" in text or "\n" in text:
-                    raise Failure(f"a field holds a tab or a line break: {text!r}")
-            line = "\t".join(map(str, (date.year, date.month, date.day, clock.hour,
-                                       clock.minute, clock.second, int(summer)) + fields))
-            self.process.stdin.write(line + "\n")
-            self.process.stdin.flush()
-            answer = self.process.stdout.readline().rstrip("\n").split("\t")
-            if answer[0] == "ok" and len(answer) == 3:
-                self.cache[key] = ("ok", (answer[1], answer[2]))
-            elif answer[0] == "error" and len(answer) == 2:
-                self.cache[key] = ("error", answer[1])
-            else:
-                raise Failure(f"expected_texts answered {answer!r} to {line!r}")
-        return self.cache[key]
-
-    def close(self):
-        self.process.stdin.close()
-        self.process.wait(timeout=10)
+        title = window.get_wm_name()
+        return title.decode("utf-8", "replace") if isinstance(title, bytes) else (title or "")
 
 
 class State:
@@ -249,7 +241,6 @@ class Monkey:
         self.boxes = 0
         self.recalculated = 0  # checks where the results had to be the recalculation's
         self.last_clock = None  # the last time the picker showed in full: its value
-        self.selected_cell = (1, 0)
         self.date = None
 
     # ---- set-up ----
@@ -258,19 +249,25 @@ class Monkey:
         d = self.driver
         d.open_window()
         self.x = XInput(d.program.process.pid, int(d.window))
-        self.fields = [d.only_node(rect, pyatspi.ROLE_TEXT, "edit field") for rect in dw.FIELDS]
-        self.picker = d.only_node(dw.DATE_TIME_PICKER1, pyatspi.ROLE_SPIN_BUTTON, "time picker")
-        self.check_box = d.only_node(dw.CHECK_BOX1, pyatspi.ROLE_CHECK_BOX, "check box")
-        self.button1 = next(node for node in d.descendants(d.frame)
-                            if node.getRole() == pyatspi.ROLE_PUSH_BUTTON
-                            and node.name == "Oblicz")
-        nav = (232, 48, 191, CALENDAR_NAV_HEIGHT)
-        buttons = d.nodes_in(nav, pyatspi.ROLE_PUSH_BUTTON)
-        self.month_button = next(b for b in buttons if d.name(b).strip() in dw.MONTHS)
-        self.year_button = next(b for b in buttons if re.fullmatch(r"[0-9]+", d.name(b).strip()))
-        self.grid = d.day_grid()
-        self.day_view = next(node for node in d.nodes_in(DAY_GRID, pyatspi.ROLE_TABLE)
-                             if node.childCount > 0)
+        c = d.controls
+        # The places the checks need; none of these controls moves.
+        self.calendar_rect = d.extents(c.calendar)
+        self.arrow_rects = [tuple(map(d.extents, arrows)) for arrows in c.arrows]
+        # Where a click may land, with its weight. The places are read from the bus at each
+        # click: the month's button, for one, is as wide as the month's name.
+        self.targets = [(4, ("field", i), field, whole) for i, field in enumerate(c.fields)]
+        self.targets += [(3, ("arrow", i, up), c.arrows[i][0 if up else 1], whole)
+                         for i in range(4) for up in (True, False)]
+        self.targets += [(8, ("calendar days",), c.days, whole),
+                         (2, ("previous month",), c.previous_month, inset),
+                         (2, ("next month",), c.next_month, inset),
+                         (1, ("month name",), c.month_button, inset),
+                         (1, ("year",), c.year_button, inset),
+                         (4, ("picker",), c.picker, picker_text_area),
+                         (3, ("picker arrow", True), c.picker, picker_arrow(True)),
+                         (3, ("picker arrow", False), c.picker, picker_arrow(False)),
+                         (4, ("check box",), c.summer, whole),
+                         (3, ("anywhere",), d.frame, whole)]
         self.app = d.frame.parent
         self.date = d.selected_date()
         log(f"monkey: {self.events} events")
@@ -286,7 +283,7 @@ class Monkey:
         for _ in range(2):
             if not self.x.ping(ANSWER_SECONDS, self.driver.program.check_running):
                 raise Failure(f"the program did not answer a ping within {ANSWER_SECONDS:.0f} s")
-            self.driver.name(self.driver.labels[0])
+            name(self.driver.controls.results[0])
 
     def open_boxes(self):
         boxes = self.x.other_windows()
@@ -297,71 +294,37 @@ class Monkey:
 
     # ---- reading the window through AT-SPI ----
 
-    @staticmethod
-    def text(node):
-        text = node.queryText()
-        return text.getText(0, text.characterCount)
-
-    @staticmethod
-    def has(node, state):
-        node.clear_cache()  # states are read fresh, never from the bridge's cache
-        return node.getState().contains(state)
-
     def read_date(self):
-        """The calendar's selected date. It shows in the day grid only while its month is
-        shown; the navigation bar turns the shown month without changing the date, so a date
-        not shown is the one read last."""
-        d = self.driver
-        month = dw.MONTHS.index(d.name(self.month_button).strip()) + 1
-        year = int(d.name(self.year_button).strip())
-        cells = [self.selected_cell] + [(r, c) for r in range(1, 7) for c in range(7)]
-        for row, column in cells:
-            cell = self.grid.getAccessibleAt(row, column)
-            if cell is None or not self.has(cell, pyatspi.STATE_SELECTED):
-                continue
-            self.selected_cell = (row, column)
-            day = int(d.name(cell))
-            shown = datetime.date(year, month, 1)
-            if row == 1 and day > 20:  # the last days of the month before
-                shown = (shown - datetime.timedelta(days=1)).replace(day=1)
-            elif row >= 5 and day < 15:  # the first days of the month after
-                shown = (shown + datetime.timedelta(days=31)).replace(day=1)
-            self.date = shown.replace(day=day)
-            break
+        """The calendar's selected date; while the shown month does not show it, the one read
+        last."""
+        self.date = self.driver.find_selected_date() or self.date
         return self.date
 
     def read(self, calendar=True):
         """The state of the window; the calendar's date only with calendar, else as read last."""
         d = self.driver
-        fields = tuple(self.text(node) for node in self.fields)
+        c = d.controls
+        fields = tuple(map(text, c.fields))
         focused = None
-        for name, node in zip(FIELD_NAMES + ("picker", "check box", "Button1", "calendar"),
-                              self.fields + [self.picker, self.check_box, self.button1,
-                                             self.day_view]):
-            if self.has(node, pyatspi.STATE_FOCUSED):
-                focused = name
-        return State(fields, focused, self.text(self.picker),
-                     self.has(self.check_box, pyatspi.STATE_CHECKED),
-                     self.read_date() if calendar else self.date,
-                     d.results())
+        for control, node in zip(FIELD_NAMES + ("picker", "check box", "Button1", "calendar"),
+                                 c.fields + [c.picker, c.summer, c.button1, c.days]):
+            if has_state(node, pyatspi.STATE_FOCUSED):
+                focused = control
+        return State(fields, focused, text(c.picker), d.summer_ticked(),
+                     self.read_date() if calendar else self.date, d.results())
 
     def clocks(self, clock_text):
         """The times the program may be computing with. The picker's time is its text when that
         is a complete time; while a section is half typed the picker keeps its last complete
         time, and a looser reading of the text is allowed too."""
         match = TIME.match(clock_text)
-        if match:
-            hour, minute, second = map(int, match.groups())
-            if hour < 24 and minute < 60 and second < 60:
-                self.last_clock = datetime.time(hour, minute, second)
-                return [self.last_clock]
-        found = [self.last_clock]
+        clock = time_of(match) if match else None
+        if clock is not None:
+            self.last_clock = clock
+            return [clock]
         loose = LOOSE_TIME.match(clock_text)
-        if loose:
-            hour, minute, second = map(int, loose.groups())
-            if hour < 24 and minute < 60 and second < 60:
-                found.append(datetime.time(hour, minute, second))
-        return found
+        clock = time_of(loose) if loose else None
+        return [self.last_clock] + ([clock] if clock is not None else [])
 
     def answers(self, state):
         return [self.expected(state.date, clock, state.fields, state.summer)
@@ -370,44 +333,19 @@ class Monkey:
     # ---- the events ----
 
     def screen(self, x, y):
-        return self.driver.origin[0] + x, self.driver.origin[1] + y
+        return self.driver.to_screen(x, y)
 
     def point_in(self, rect):
         left, top, width, height = rect
         return (left + self.random.randrange(width), top + self.random.randrange(height))
 
-    def arrow_rect(self, field, up):
-        left, top, _, height = dw.FIELDS[field]
-        half = height // 2
-        return (left + 33, top if up else top + half, ARROW_WIDTH, half if up else height - half)
-
-    def picker_arrow_rect(self, up):
-        left, top, _, height = dw.DATE_TIME_PICKER1
-        return (left + PICKER_ARROWS_LEFT, top + 2 if up else top + height // 2, 10, 8)
-
-    def targets(self):
-        """Places a click may land on, with their weights."""
-        cal_left, cal_top = dw.MONTH_CALENDAR1[:2]
-        found = [(4, ("field", i), dw.FIELDS[i]) for i in range(4)]
-        found += [(3, ("arrow", i, up), self.arrow_rect(i, up))
-                  for i in range(4) for up in (True, False)]
-        found += [(8, ("calendar days",), DAY_GRID),
-                  (2, ("previous month",), (cal_left + 2, cal_top + 2, 20, 19)),
-                  (2, ("next month",), (cal_left + 169, cal_top + 2, 20, 19)),
-                  (1, ("month name",), (cal_left + 44, cal_top + 4, 66, 15)),
-                  (1, ("year",), (cal_left + 112, cal_top + 4, 36, 15)),
-                  (4, ("picker",), (248 + 2, 216 + 3, 40, 15)),
-                  (3, ("picker arrow", True), self.picker_arrow_rect(True)),
-                  (3, ("picker arrow", False), self.picker_arrow_rect(False)),
-                  (4, ("check box",), dw.CHECK_BOX1),
-                  (3, ("anywhere",), WINDOW_RECT)]
-        return found
+    def place_of(self, node, area):
+        return area(self.driver.extents(node))
 
     def pick_target(self):
-        targets = self.targets()
-        weights = [t[0] for t in targets]
-        _, what, rect = self.random.choices(targets, weights)[0]
-        return what, rect
+        weights = [target[0] for target in self.targets]
+        _, what, node, area = self.random.choices(self.targets, weights)[0]
+        return what, self.place_of(node, area)
 
     def next_event(self, before):
         """One event as (kind, what, argument)."""
@@ -421,10 +359,11 @@ class Monkey:
         if roll < 0.49:
             up = self.random.random() < 0.5
             if self.random.random() < 0.3:
-                what, rect = ("picker arrow", up), self.picker_arrow_rect(up)
+                what = ("picker arrow", up)
+                rect = self.place_of(self.driver.controls.picker, picker_arrow(up))
             else:
                 field = self.random.randrange(4)
-                what, rect = ("arrow", field, up), self.arrow_rect(field, up)
+                what, rect = ("arrow", field, up), self.arrow_rects[field][0 if up else 1]
             return ("hold", what, (self.point_in(rect), self.random.uniform(*HOLD_SECONDS)))
         keys, weights = zip(*KEYS)
         key = self.random.choices(keys, weights)[0]
@@ -466,13 +405,12 @@ class Monkey:
         else:
             self.x.key(what)
 
-    @staticmethod
-    def touches_calendar(event, before):
+    def touches_calendar(self, event, before):
         """Whether the event may change the calendar's date: reading it takes long."""
         kind, _, argument = event
         if kind in ("click", "double click", "hold"):
             point = argument[0] if kind == "hold" else argument
-            return dw.inside(dw.MONTH_CALENDAR1, *point, slack=0)
+            return inside(self.calendar_rect, *point)
         return kind == "date typed" or before.focused in ("calendar", None)
 
     # ---- the checks ----
@@ -518,9 +456,10 @@ class Monkey:
         stepped = direction = None
         if kind in ("click", "double click", "hold"):
             point = event[2][0] if kind == "hold" else event[2]
-            for field, up in ((f, u) for f in range(4) for u in (True, False)):
-                if dw.inside(self.arrow_rect(field, up), *point, slack=0):
-                    stepped, direction = field, +1 if up else -1
+            for field, arrows in enumerate(self.arrow_rects):
+                for arrow, step in zip(arrows, (+1, -1)):
+                    if inside(arrow, *point):
+                        stepped, direction = field, step
         focused = FIELD_NAMES.index(before.focused) if before.focused in FIELD_NAMES else None
         if kind == "key" and focused is not None:
             old, new = before.fields[focused], after.fields[focused]
@@ -585,7 +524,7 @@ class Monkey:
         for _ in range(self.random.randrange(3)):
             what, rect = self.pick_target()
             point = self.screen(*self.point_in(rect))
-            if dw.inside(covered, *point, slack=0):
+            if inside(covered, *point):
                 continue  # that would be a click on the box
             self.x.click(*point)
             self.settle()
@@ -604,17 +543,16 @@ class Monkey:
 
     def box_contents(self):
         """The message and the OK button of the open error box, as a screen reader finds them."""
-        d = self.driver
         deadline = time.monotonic() + BOX_SECONDS
         while True:
             for top in self.app:
                 if top is None or top.getRole() not in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG):
                     continue
-                if not self.has(top, pyatspi.STATE_VISIBLE):
+                if not has_state(top, pyatspi.STATE_VISIBLE):
                     continue
-                message = [n.name for n in d.descendants(top)
+                message = [n.name for n in descendants(top)
                            if n.getRole() == pyatspi.ROLE_LABEL and n.name]
-                buttons = [n for n in d.descendants(top) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON]
+                buttons = [n for n in descendants(top) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON]
                 if len(message) == 1 and len(buttons) == 1 and buttons[0].name == "OK":
                     return message[0], buttons[0]
                 raise Failure(f"the error box holds the texts {message} and the buttons "
@@ -626,7 +564,7 @@ class Monkey:
     def close_box(self, box, ok_button):
         how = self.random.choice(("click", "click", "Return", "space", "Escape"))
         if how == "click":
-            self.x.click(*self.driver.screen_centre(ok_button))
+            self.x.click(*self.driver.screen_point(ok_button))
         else:
             box.set_input_focus(X.RevertToParent, X.CurrentTime)
             self.x.key(how)
@@ -682,44 +620,21 @@ class Monkey:
             f"{time.monotonic() - started:.1f} s; last {before}")
         log("events: " + ", ".join(f"{kind} {count} in {seconds:.1f} s"
                                    for kind, (count, seconds) in sorted(spent.items())))
-        self.close()
-
-    def close(self):
-        """Closing the window ends the program, and cleanly."""
-        self.x.close_main()
-        try:
-            code = self.driver.program.process.wait(timeout=ANSWER_SECONDS)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"the program did not end within {ANSWER_SECONDS:.0f} s of its "
-                          f"window being closed") from None
-        if code != 0:
-            raise Failure(f"the program ended with exit code {code} when its window was closed")
-        log("the window closed, the program ended with exit code 0")
+        # Closing the window ends the program, and cleanly.
+        self.driver.close_window()
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__,
-                                     formatter_class=argparse.RawDescriptionHelpFormatter)
-    dw.add_program_arguments(parser)
+    parser = argument_parser(__doc__)
     parser.add_argument("--expected", required=True, help="the expected_texts executable")
     parser.add_argument("--events", type=int, default=1000, help="how many events to send")
     parser.add_argument("--seed", type=int, default=1, help="the seed of the random events")
     args = parser.parse_args()
 
-    pyatspi.setTimeout(int(ANSWER_SECONDS * 1000), int(dw.WAIT_SECONDS * 1000))
-    program = dw.Program(args.app, args.bus_launcher, args.log)
-    driver = dw.Driver(program, args.expected)
-    expected = Expected(args.expected)
+    pyatspi.setTimeout(int(ANSWER_SECONDS * 1000), int(WAIT_SECONDS * 1000))
     log(f"seed {args.seed}")
-    try:
-        Monkey(driver, expected, args.seed, args.events).run()
-        log("passed")
-        return 0
-    except Failure as error:
-        return dw.report_failure(error, program, driver, args.failure_picture)
-    finally:
-        program.stop()
-        expected.close()
+    with Expected(args.expected) as expected:
+        return drive(args, lambda driver: Monkey(driver, expected, args.seed, args.events).run())
 
 
 if __name__ == "__main__":

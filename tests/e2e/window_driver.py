@@ -1,0 +1,618 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Tarvelin contributors
+"""What every driver of Tarvelin's real window shares: the program started with an
+accessibility bus of its own, its window and controls found on the bus by accessible name and
+role as a screen reader finds them, real X input through xdotool, bounded waits, the
+recalculation asked through expected_texts, the common options and the failure report.
+
+The drivers run inside private_display.sh's X server and D-Bus session. No driver knows where a
+control lies: a click takes the control's place from its extents on the bus.
+"""
+
+import argparse
+import datetime
+import os
+import re
+import signal
+import subprocess
+import time
+
+import pyatspi
+import Xlib.X
+import Xlib.display
+import Xlib.protocol.event
+
+WAIT_SECONDS = 15.0
+# A sanitizer build checks for leaks at exit, which takes a few seconds of its own.
+EXIT_SECONDS = 30.0
+POLL_SECONDS = 0.05
+# Two clicks closer in time than Qt's double-click interval (400 ms) would turn the second into
+# a double click, which the calendar ignores on purpose.
+CLICK_SPACING_SECONDS = 0.6
+
+# The four fields, Edit10 to Edit13, by their accessible names; each has an up-down control
+# named after it, with two arrows.
+FIELDS = ("Szerokość geograficzna, stopnie",
+               "Szerokość geograficzna, setne części stopnia",
+               "Długość geograficzna, stopnie",
+               "Długość geograficzna, setne części stopnia")
+ARROW_NAMES = ("Zwiększ", "Zmniejsz")
+CALENDAR = "Data"
+PICKER = "Godzina"
+SUMMER_TIME = "Czas letni"
+BUTTON1 = "Oblicz"
+# The results are found through the captions that label them.
+CAPTIONS = ("Wysokość", "Azymut")
+
+
+def spinner_name(field_name):
+    return f"Pokrętło: {field_name[0].lower()}{field_name[1:]}"
+
+
+# Every input by its accessible name, with the role it must have.
+INPUTS = {
+    **{field: pyatspi.ROLE_TEXT for field in FIELDS},
+    **{spinner_name(field): pyatspi.ROLE_FILLER for field in FIELDS},
+    CALENDAR: pyatspi.ROLE_TABLE,
+    PICKER: pyatspi.ROLE_SPIN_BUTTON,
+    SUMMER_TIME: pyatspi.ROLE_CHECK_BOX,
+    BUTTON1: pyatspi.ROLE_PUSH_BUTTON,
+}
+
+# The calendar names its months in the C locale the drivers run in.
+MONTHS = ("January", "February", "March", "April", "May", "June", "July", "August",
+          "September", "October", "November", "December")
+
+# The documented example: 50.16 N, 19.01 E, 2009-11-05 at 12:00, no summer time.
+EXAMPLE_PLACE = ("50", "16", "19", "1")
+EXAMPLE_DATE = datetime.date(2009, 11, 5)
+EXAMPLE_TIME = (12, 0)
+EXAMPLE_TEXTS = ("23.67", "188.52")
+
+
+class Failure(Exception):
+    pass
+
+
+START = time.monotonic()
+
+
+def log(message):
+    print(f"e2e [{time.monotonic() - START:5.1f} s] {message}", flush=True)
+
+
+# ---- the accessibility tree ----
+
+def descendants(root):
+    stack = [root]
+    while stack:
+        node = stack.pop()
+        yield node
+        for i in reversed(range(node.childCount)):
+            child = node.getChildAtIndex(i)
+            if child is not None:
+                stack.append(child)
+
+
+def name(node):
+    node.clear_cache()  # names are read fresh, never from the bridge's cache
+    return node.name
+
+
+def has_state(node, state):
+    node.clear_cache()  # states too
+    return node.getState().contains(state)
+
+
+def text(node):
+    content = node.queryText()
+    return content.getText(0, content.characterCount)
+
+
+def box(node):
+    """The node's extents as the bridge gives them: in logical pixels of the screen."""
+    return node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+
+
+def relation_targets(node, relation_type):
+    targets = []
+    for relation in node.getRelationSet():
+        if relation.getRelationType() == relation_type:
+            targets += [relation.getTarget(i) for i in range(relation.getNTargets())]
+    return targets
+
+
+def only(nodes, what):
+    if len(nodes) != 1:
+        raise Failure(f"{len(nodes)} objects are {what}, not one")
+    return nodes[0]
+
+
+class Controls:
+    """The window's controls, found in one walk of its accessibility tree: every input exactly
+    once under its name and with its role, each result through the caption that labels it, the
+    calendar's parts inside it by role and name."""
+
+    def __init__(self, frame):
+        self.by_name = {}
+        for node in descendants(frame):
+            self.by_name.setdefault(name(node), []).append(node)
+        self.inputs = {}
+        for input_name, role in INPUTS.items():
+            node = only(self.by_name.get(input_name, []), f"named {input_name!r}")
+            if node.getRole() != role:
+                raise Failure(f"{input_name!r} is a {node.getRoleName()}, not a "
+                              f"{role.value_nick}")
+            self.inputs[input_name] = node
+        self.fields = [self.inputs[field] for field in FIELDS]
+        self.arrows = [self.arrows_of(spinner_name(field)) for field in FIELDS]
+        self.calendar = self.inputs[CALENDAR]
+        self.picker = self.inputs[PICKER]
+        self.summer = self.inputs[SUMMER_TIME]
+        self.button1 = self.inputs[BUTTON1]
+        self.results = [self.result_of(caption) for caption in CAPTIONS]
+        self.find_calendar_parts()
+
+    def arrows_of(self, spinner):
+        """The up-down control's (up, down) arrows."""
+        children = list(self.inputs[spinner])
+        arrows = [(name(child), child.getRole()) for child in children]
+        if arrows != [(arrow, pyatspi.ROLE_PUSH_BUTTON) for arrow in ARROW_NAMES]:
+            raise Failure(f"the arrows of {spinner!r} read {arrows}")
+        return tuple(children)
+
+    def result_of(self, caption_name):
+        """The label the caption labels, which is labelled by the caption in turn."""
+        caption = only([node for node in self.by_name.get(caption_name, [])
+                        if node.getRole() == pyatspi.ROLE_LABEL],
+                       f"labels reading {caption_name!r}")
+        labelled = relation_targets(caption, pyatspi.RELATION_LABEL_FOR)
+        if len(labelled) != 1 or labelled[0].getRole() != pyatspi.ROLE_LABEL:
+            raise Failure(f"{caption_name!r} labels {[name(n) for n in labelled]}, not one "
+                          f"result")
+        result = labelled[0]
+        labels = relation_targets(result, pyatspi.RELATION_LABELLED_BY)
+        if caption_name not in [name(node) for node in labels]:
+            raise Failure(f"the result {name(result)!r} is labelled by "
+                          f"{[name(n) for n in labels]}, not by {caption_name!r}")
+        return result
+
+    def find_calendar_parts(self):
+        """The navigation bar's buttons: the month and the year by their names, the two
+        unnamed ones (previous and next month) left and right of them; and the day table."""
+        buttons = [node for node in descendants(self.calendar)
+                   if node.getRole() == pyatspi.ROLE_PUSH_BUTTON]
+        self.month_button = only([b for b in buttons if name(b).strip() in MONTHS],
+                                 "month buttons in the calendar")
+        self.year_button = only([b for b in buttons if re.fullmatch(r"[0-9]+", name(b).strip())],
+                                "year buttons in the calendar")
+        unnamed = sorted((b for b in buttons if not name(b).strip()), key=lambda b: box(b).x)
+        if len(unnamed) != 2:
+            raise Failure(f"the calendar has {len(unnamed)} unnamed buttons, not two")
+        self.previous_month, self.next_month = unnamed
+        tables = []
+        for node in descendants(self.calendar):
+            try:
+                table = node.queryTable()
+            except NotImplementedError:
+                continue
+            if table.nColumns == 7 and table.nRows >= 7:
+                tables.append((node, table))
+        # A row of day names, then six rows of weeks.
+        self.days, self.day_table = only(tables, "tables of days in the calendar")
+
+
+# ---- the program and the recalculation ----
+
+class Program:
+    """The program under test and the accessibility bus it talks to."""
+
+    def __init__(self, app, bus_launcher, log_path):
+        self._log = open(log_path, "w")
+        self._bus = subprocess.Popen([bus_launcher, "--launch-immediately"],
+                                     stdout=self._log, stderr=subprocess.STDOUT)
+        self.process = subprocess.Popen([app], stdout=self._log, stderr=subprocess.STDOUT)
+        self.log_path = log_path
+
+    def check_running(self):
+        code = self.process.poll()
+        if code is not None:
+            raise Failure(f"the program ended by itself with exit code {code}")
+
+    def stop(self):
+        for process in (self.process, self._bus):
+            if process.poll() is None:
+                process.send_signal(signal.SIGTERM)
+                try:
+                    process.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        self._log.close()
+
+    def output(self):
+        with open(self.log_path, errors="replace") as f:
+            return f.read()
+
+
+class Expected:
+    """The window's own recalculation, asked through expected_texts --batch: for a date, a
+    datetime.time, the four field texts and the summer-time state, ("ok", (altitude, azimuth))
+    or ("error", the text the error box shows)."""
+
+    def __init__(self, tool):
+        self.process = subprocess.Popen([tool, "--batch"], stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, text=True, encoding="utf-8")
+        self.cache = {}
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exception):
+        self.close()
+
+    def __call__(self, date, clock, fields, summer):
+        key = (date, clock, tuple(fields), summer)
+        if key not in self.cache:
+            for field in fields:
+                if "\t" in field or "\n" in field:
+                    raise Failure(f"a field holds a tab or a line break: {field!r}")
+            line = "\t".join(map(str, (date.year, date.month, date.day, clock.hour,
+                                       clock.minute, clock.second, int(summer), *fields)))
+            self.process.stdin.write(line + "\n")
+            self.process.stdin.flush()
+            answer = self.process.stdout.readline().rstrip("\n").split("\t")
+            if answer[0] == "ok" and len(answer) == 3:
+                self.cache[key] = ("ok", (answer[1], answer[2]))
+            elif answer[0] == "error" and len(answer) == 2:
+                self.cache[key] = ("error", answer[1])
+            else:
+                raise Failure(f"expected_texts answered {answer!r} to {line!r}")
+        return self.cache[key]
+
+    def close(self):
+        self.process.stdin.close()
+        self.process.wait(timeout=10)
+
+
+# ---- the window, driven ----
+
+class Driver:
+    def __init__(self, program, scale=1):
+        self.program = program
+        self.scale = scale  # device pixels per logical pixel
+        self.last_click = -CLICK_SPACING_SECONDS
+        self.window = None  # X window id
+        self.origin = (0, 0)  # screen position of the client area, in device pixels
+        self.frame = None  # the window's accessible object
+        self.frame_box = None  # its extents on the bus
+        self.controls = None
+        self.selected_cell = None  # where the calendar's selected day was last seen
+
+    # ---- waiting ----
+
+    def wait_for(self, what, probe, timeout=WAIT_SECONDS):
+        """Polls probe() until it returns (True, value) and returns value; fails after timeout
+        with the last value seen. The program's replies to AT-SPI may lag the X events sent to
+        it, so every check polls instead of sleeping a fixed time."""
+        deadline = time.monotonic() + timeout
+        last = None
+        while True:
+            self.program.check_running()
+            try:
+                ok, last = probe()
+            except Exception as error:  # an object not yet on the bus, a reply that timed out
+                ok, last = False, f"{type(error).__name__}: {error}"
+            if ok:
+                return last
+            if time.monotonic() > deadline:
+                raise Failure(f"waited {timeout:.0f} s for: {what}; last seen {last!r}")
+            time.sleep(POLL_SECONDS)
+
+    # ---- X input through xdotool: real events from the XTEST extension ----
+
+    @staticmethod
+    def xdotool(*args):
+        result = subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True,
+                                timeout=30)
+        if result.returncode != 0:
+            raise Failure(f"xdotool {' '.join(map(str, args))} failed: {result.stderr.strip()}")
+        return result.stdout
+
+    def visible_windows(self):
+        out = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid",
+                              str(self.program.process.pid), "--name", "."],
+                             capture_output=True, text=True, timeout=30).stdout
+        return out.split()
+
+    def main_window(self):
+        windows = self.visible_windows()
+        if len(windows) == 1 and self.window_title(windows[0]) == "Tarvelin":
+            return True, windows[0]
+        return False, windows
+
+    def window_title(self, window):
+        return self.xdotool("getwindowname", window).strip()
+
+    def geometry(self, window):
+        fields = dict(line.split("=", 1)
+                      for line in self.xdotool("getwindowgeometry", "--shell", window).split())
+        return (int(fields["X"]), int(fields["Y"]), int(fields["WIDTH"]), int(fields["HEIGHT"]))
+
+    def click_at(self, x, y, count=1):
+        pause = self.last_click + CLICK_SPACING_SECONDS - time.monotonic()
+        if pause > 0:
+            time.sleep(pause)
+        # No --sync: it waits for a motion that never comes when the pointer is there already.
+        # The server takes the motion and the clicks in order anyway.
+        self.xdotool("mousemove", x, y, "click", "--repeat", count, "--delay", 80, 1)
+        self.last_click = time.monotonic()
+
+    def click(self, node, dx=None, count=1):
+        """Clicks a control at its middle, or dx logical pixels in from its left edge."""
+        self.click_at(*self.screen_point(node, dx), count)
+
+    def keys(self, *keys):
+        self.xdotool("key", "--delay", 15, *keys)
+
+    def type_text(self, text):
+        self.xdotool("type", "--delay", 30, text)
+
+    # ---- places: the bus's logical pixels against the screen's device pixels ----
+
+    def extents(self, node):
+        """The node's (left, top, width, height) in the client area, in logical pixels."""
+        node_box, frame = box(node), self.frame_box
+        return (node_box.x - frame.x, node_box.y - frame.y, node_box.width, node_box.height)
+
+    def screen_point(self, node, dx=None):
+        """A point of the node on the screen, in device pixels: its middle, or dx logical
+        pixels in from its left edge at half its height."""
+        node_box, scale = box(node), self.scale
+        x = node_box.x * scale + (node_box.width * scale // 2 if dx is None else dx * scale)
+        return int(x), int(node_box.y * scale + node_box.height * scale // 2)
+
+    def to_screen(self, x, y):
+        """A point of the client area, in logical pixels, on the screen in device pixels."""
+        return self.origin[0] + round(x * self.scale), self.origin[1] + round(y * self.scale)
+
+    # ---- the window and its controls ----
+
+    def find_frame(self):
+        pid = self.program.process.pid
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is None or app.get_process_id() != pid:
+                continue
+            for j in range(app.childCount):
+                frame = app.getChildAtIndex(j)
+                if frame is not None and frame.name == "Tarvelin" and frame.childCount > 0:
+                    return True, frame
+        return False, f"{desktop.childCount} applications on the bus, none of them ours yet"
+
+    def open_window(self):
+        """Waits for the window, checks that it is centred and scaled, gives it the keyboard
+        and finds its controls."""
+        self.window = self.wait_for("the window titled Tarvelin is shown", self.main_window)
+        left, top, width, height = self.geometry(self.window)
+        screen_width, screen_height = map(int, self.xdotool("getdisplaygeometry").split())
+        centre = ((screen_width - width) // 2, (screen_height - height) // 2)
+        if abs(left - centre[0]) > 1 or abs(top - centre[1]) > 1:
+            raise Failure(f"the window is at {left},{top}, not centred at {centre[0]},{centre[1]}")
+        self.origin = (left, top)
+        # With no window manager nobody gives the window the input focus: the keys typed later
+        # must reach it wherever the pointer is.
+        self.xdotool("windowfocus", self.window)
+        self.frame = self.wait_for("the window is on the accessibility bus", self.find_frame)
+        self.frame_box = box(self.frame)
+        # Qt's bridge gives logical pixels even where it scales the window, so the window is
+        # the scale factor times as large on the screen as on the bus.
+        logical = (self.frame_box.width, self.frame_box.height)
+        if abs(width - logical[0] * self.scale) > 1 or abs(height - logical[1] * self.scale) > 1:
+            raise Failure(f"the window is {width}x{height} on the screen and "
+                          f"{logical[0]}x{logical[1]} on the accessibility bus: at a scale "
+                          f"factor of {self.scale:g} it is not {self.scale:g} times as large")
+        self.controls = self.wait_for("the controls are on the bus by name and role",
+                                      lambda: (True, Controls(self.frame)))
+        log(f"window {self.window} at {left},{top}, {width}x{height}")
+
+    def results(self):
+        return tuple(name(label) for label in self.controls.results)
+
+    def field_text(self, index):
+        return text(self.controls.fields[index])
+
+    def picker_text(self):
+        return text(self.controls.picker)
+
+    def summer_ticked(self):
+        return has_state(self.controls.summer, pyatspi.STATE_CHECKED)
+
+    def replace_text(self, node, new_text):
+        """Replaces the whole text of the control that has the keyboard focus."""
+        self.keys("ctrl+a")
+        self.type_text(new_text)
+        self.wait_for(f"{name(node)!r} holds {new_text!r}",
+                      lambda: (text(node) == new_text, text(node)))
+
+    def type_clock(self, hour, minute):
+        """Types a time into the time picker, which has the focus on its hours. The picker
+        moves on to the next section once one is full: six digits give h, m and s."""
+        self.type_text(f"{hour:02}{minute:02}00")
+        want = f"{hour:02}:{minute:02}:00"
+        self.wait_for(f"the time picker shows {want}",
+                      lambda: (self.picker_text().startswith(want), self.picker_text()))
+
+    # ---- the calendar, read as its cells and navigation bar announce it ----
+
+    def shown_month(self):
+        """(year, month) from the calendar's navigation bar."""
+        month = name(self.controls.month_button).strip()
+        year = name(self.controls.year_button).strip()
+        if month not in MONTHS or not year.isdigit():
+            raise Failure(f"the calendar's navigation bar shows {month!r} {year!r}")
+        return int(year), MONTHS.index(month) + 1
+
+    def week_cells(self):
+        """(row, column) of the six rows of weeks in the day table."""
+        rows = self.controls.day_table.nRows
+        return [(row, column) for row in range(rows - 6, rows) for column in range(7)]
+
+    def find_selected_date(self):
+        """The calendar's selected date, or None when the shown month does not show it (the
+        navigation bar turns the shown month and leaves the date alone). The days of the
+        months before and after that the grid shows count as theirs."""
+        year, month = self.shown_month()
+        table = self.controls.day_table
+        weeks = self.week_cells()
+        hint = [self.selected_cell] if self.selected_cell else []
+        for row, column in hint + weeks:
+            cell = table.getAccessibleAt(row, column)
+            if cell is None or not has_state(cell, pyatspi.STATE_SELECTED):
+                continue
+            self.selected_cell = (row, column)
+            day = int(name(cell))
+            shown = datetime.date(year, month, 1)
+            week = row - weeks[0][0]
+            if week == 0 and day > 20:  # the last days of the month before
+                shown = (shown - datetime.timedelta(days=1)).replace(day=1)
+            elif week >= 4 and day < 15:  # the first days of the month after
+                shown = (shown + datetime.timedelta(days=31)).replace(day=1)
+            return shown.replace(day=day)
+        return None
+
+    def selected_date(self):
+        date = self.find_selected_date()
+        if date is None:
+            raise Failure(f"the calendar shows {self.shown_month()} with no day selected")
+        return date
+
+    def page_to(self, target):
+        """Pages the calendar, which has the keyboard, to the target's month: keyboard moves
+        change the selected date but must not recalculate."""
+        year, month = self.shown_month()
+        months_back = (year * 12 + month) - (target.year * 12 + target.month)
+        if months_back < 0:
+            raise Failure(f"the calendar shows {year}-{month:02}, before {target}")
+        if months_back:
+            self.keys(*["Prior"] * months_back)
+        want = (target.year, target.month)
+        self.wait_for(f"the calendar shows {want}",
+                      lambda: (self.shown_month() == want, self.shown_month()))
+
+    def day_cell(self, day):
+        """The cell of the given day of the shown month. Days up to 21 come first in reading
+        order: the weeks before the 1st show at most the last seven days of the month before."""
+        assert day <= 21
+        for row, column in self.week_cells():
+            cell = self.controls.day_table.getAccessibleAt(row, column)
+            if name(cell).strip() == str(day):
+                return cell
+        raise Failure(f"no cell for day {day} on the calendar")
+
+    # ---- the end ----
+
+    def close_window(self):
+        """Closes the window as a window manager's close button does, with WM_DELETE_WINDOW, and
+        expects the program to end by itself with exit code 0: only a normal exit runs the
+        checks a sanitizer build makes at exit, such as LeakSanitizer's."""
+        x = Xlib.display.Display()
+        window = x.create_resource_object("window", int(self.window))
+        message = Xlib.protocol.event.ClientMessage(
+            window=window, client_type=x.intern_atom("WM_PROTOCOLS"),
+            data=(32, [x.intern_atom("WM_DELETE_WINDOW"), Xlib.X.CurrentTime, 0, 0, 0]))
+        window.send_event(message, event_mask=Xlib.X.NoEventMask)
+        # A round trip, not a flush: a request flushed just before the connection closes is at
+        # times dropped, and the window then never hears of its closing.
+        x.sync()
+        x.close()
+        try:
+            code = self.program.process.wait(timeout=EXIT_SECONDS)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"the program did not end within {EXIT_SECONDS:.0f} s of its window "
+                          f"being closed") from None
+        if code != 0:
+            raise Failure(f"the program ended with exit code {code} when its window was closed")
+        log("the window closed and the program ended with exit code 0")
+
+    # ---- what a failure report shows ----
+
+    def describe_windows(self):
+        try:
+            return ", ".join(f"{w} {self.window_title(w)!r}" for w in self.visible_windows())
+        except Failure as error:
+            return str(error)
+
+    def describe_dialogs(self):
+        """The texts of any message box the program shows, as a screen reader would read it."""
+        texts = []
+        try:
+            for app in pyatspi.Registry.getDesktop(0):
+                if app is None or app.get_process_id() != self.program.process.pid:
+                    continue
+                for top in app:
+                    if top is None or top.getRole() not in (pyatspi.ROLE_ALERT,
+                                                            pyatspi.ROLE_DIALOG):
+                        continue
+                    texts += [node.name for node in descendants(top) if node.name]
+        except Exception as error:
+            texts.append(f"(the bus did not answer: {error})")
+        return texts
+
+
+# ---- the options, the run and its report ----
+
+def argument_parser(description):
+    """A parser with the options of every script that starts the program and drives it."""
+    parser = argparse.ArgumentParser(description=description,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--app", required=True, help="the tarvelin executable")
+    parser.add_argument("--scale", type=float, default=1,
+                        help="the program's QT_SCALE_FACTOR (default 1)")
+    parser.add_argument("--failure-picture", help="where to save the screen when the test fails")
+    parser.add_argument("--bus-launcher", default="/usr/libexec/at-spi-bus-launcher")
+    parser.add_argument("--log", default=os.path.join(os.environ.get("XDG_RUNTIME_DIR", "."),
+                                                      "tarvelin.log"),
+                        help="where the program's own output goes")
+    return parser
+
+
+def save_picture(path):
+    subprocess.run(["import", "-window", "root", path], capture_output=True, timeout=30)
+
+
+def report_failure(error, program, driver, failure_picture):
+    """Logs a failure with what the screen showed and what the program wrote; returns 1."""
+    log(f"FAILED: {error}")
+    if program.process.poll() is None:
+        log(f"windows: {driver.describe_windows()}")
+        dialogs = driver.describe_dialogs()
+        if dialogs:
+            log(f"message box: {dialogs}")
+        if failure_picture:
+            save_picture(failure_picture)
+            log(f"the screen is saved in {failure_picture}")
+    output = program.output().strip()
+    if output:
+        log("the program's output:\n" + output)
+    return 1
+
+
+def drive(args, task, success="passed"):
+    """Starts the program as the common options say and hands a driver to task; returns 0 when
+    task returns, 1 with a failure report when it fails. The program is stopped either way."""
+    if args.failure_picture and os.path.exists(args.failure_picture):
+        os.remove(args.failure_picture)  # a picture from an earlier run would mislead
+    if args.scale != 1:
+        os.environ["QT_SCALE_FACTOR"] = f"{args.scale:g}"
+    program = Program(args.app, args.bus_launcher, args.log)
+    driver = Driver(program, args.scale)
+    try:
+        task(driver)
+        log(success)
+        return 0
+    except Failure as error:
+        return report_failure(error, program, driver, args.failure_picture)
+    finally:
+        program.stop()
