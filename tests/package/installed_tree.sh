@@ -1,8 +1,9 @@
 # Checks shared by the installation and the package tests; sourced, not run.
 #
 # check_installed_tree <prefix> <application id>: the prefix (for instance /usr inside an unpacked
-# package) holds exactly the program, its desktop entry, its icons, its metadata and its manual
-# pages, and each of them is what a desktop, a software centre and man expect.
+# package) holds exactly the program, its desktop entry, its icons, its metadata, its manual pages
+# and its copyright file and changelog, and each of them is what a desktop, a software centre and
+# man expect.
 
 fail() {
     echo "FAIL: $*" >&2
@@ -20,6 +21,8 @@ expected_files() {
     printf '%s\n' \
         bin/tarvelin \
         "share/applications/$id.desktop" \
+        share/doc/tarvelin/changelog.gz \
+        share/doc/tarvelin/copyright \
         share/man/man1/tarvelin.1.gz \
         share/man/pl/man1/tarvelin.1.gz \
         "share/metainfo/$id.metainfo.xml" \
@@ -90,13 +93,23 @@ check_icons() {
         fail "the scalable icon does not look like the 48-pixel one (RMSE ${difference:-?})"
 }
 
+# Fails unless the validator's output is empty of findings: its exit status reports neither the
+# pedantic notes nor the information, so its lines are read instead.
+appstream_clean() {
+    local output
+    output=$(appstreamcli "$@" --no-net --strict --pedantic --explain 2>&1) ||
+        fail "appstreamcli $*: $output"
+    if grep -qE '^[[:space:]]*[EWIP]: ' <<<"$output"; then
+        fail "appstreamcli $*: $output"
+    fi
+}
+
 check_metadata() {
     local prefix=$1 id=$2 metainfo=$1/share/metainfo/$2.metainfo.xml
     grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
         fail "the metadata does not launch $id.desktop"
-    # Any finding fails but the pedantic notes, which are printed.
-    appstreamcli validate-tree --no-net --strict --pedantic --explain "$prefix" >&2 ||
-        fail "appstreamcli validate-tree $prefix"
+    appstream_clean validate "$metainfo"
+    appstream_clean validate-tree "$prefix"
 }
 
 # Debian's form for a compressed document: the best compression, and no file name or time stamp
@@ -143,6 +156,10 @@ check_man_pages() {
     done
 }
 
+check_documents() {
+    check_gzip_header "$1/share/doc/tarvelin/changelog.gz"
+}
+
 check_installed_tree() {
     check_file_list "$@"
     check_program "$@"
@@ -150,4 +167,5 @@ check_installed_tree() {
     check_icons "$@"
     check_metadata "$@"
     check_man_pages "$@"
+    check_documents "$@"
 }
