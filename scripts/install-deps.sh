@@ -18,9 +18,10 @@ fi
 
 if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}"
-    "${as_root[@]}" apt-get update -q
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
-        "${missing[@]}"
+    # Another apt may be running: wait for its lock rather than fail.
+    "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=900 update -q
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 \
+        install -y -q --no-install-recommends "${missing[@]}"
 fi
 
 # The tests also run under a Polish locale (decimal comma), which the C library must know.
