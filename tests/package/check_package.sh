@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build tree into a temporary folder and checks its fields,
-# its dependencies and its files; nothing of the build or source tree may be found in them.
+# its dependencies and its files; nothing of the build or source tree may be found in them, and
+# Debian's own checker, lintian, must find nothing to say at any level.
 #
 # check_package.sh <build dir> <source dir> <application id> <version>
 set -euo pipefail
@@ -47,4 +48,9 @@ for tree in "$build" "$source_dir" "$(cd -P "$build" && pwd)" "$(cd -P "$source_
         fail "the files above name $tree"
     fi
 done
+# Every tag fails, the pedantic and experimental ones too; overrides are not honoured.
+lintian_output=$(lintian --pedantic --display-info --display-experimental --no-override \
+    --fail-on error,warning,info,pedantic,experimental "$deb" 2>"$work/lintian.err") ||
+    { cat "$work/lintian.err" >&2; fail "lintian: $lintian_output"; }
+[ -z "$lintian_output" ] || fail "lintian: $lintian_output"
 echo "package $(basename "$deb"): OK"

@@ -1,8 +1,9 @@
 # Checks shared by the installation and the package tests; sourced, not run.
 #
 # check_installed_tree <prefix> <application id>: the prefix (for instance /usr inside an unpacked
-# package) holds exactly the program, its desktop entry, its icons and its metadata, and each of
-# them is what a desktop and a software centre expect.
+# package) holds exactly the program, its desktop entry, its icons, its metadata, its manual pages
+# and its copyright file and changelog, and each of them is what a desktop, a software centre and
+# man expect.
 
 fail() {
     echo "FAIL: $*" >&2
@@ -20,6 +21,10 @@ expected_files() {
     printf '%s\n' \
         bin/tarvelin \
         "share/applications/$id.desktop" \
+        share/doc/tarvelin/changelog.gz \
+        share/doc/tarvelin/copyright \
+        share/man/man1/tarvelin.1.gz \
+        share/man/pl/man1/tarvelin.1.gz \
         "share/metainfo/$id.metainfo.xml" \
         "share/icons/hicolor/16x16/apps/$id.png" \
         "share/icons/hicolor/32x32/apps/$id.png" \
@@ -88,13 +93,71 @@ check_icons() {
         fail "the scalable icon does not look like the 48-pixel one (RMSE ${difference:-?})"
 }
 
+# Fails unless the validator's output is empty of findings: its exit status reports neither the
+# pedantic notes nor the information, so its lines are read instead.
+appstream_clean() {
+    local output
+    output=$(appstreamcli "$@" --no-net --strict --pedantic --explain 2>&1) ||
+        fail "appstreamcli $*: $output"
+    if grep -qE '^[[:space:]]*[EWIP]: ' <<<"$output"; then
+        fail "appstreamcli $*: $output"
+    fi
+}
+
 check_metadata() {
     local prefix=$1 id=$2 metainfo=$1/share/metainfo/$2.metainfo.xml
     grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
         fail "the metadata does not launch $id.desktop"
-    # Any finding fails but the pedantic notes, which are printed.
-    appstreamcli validate-tree --no-net --strict --pedantic --explain "$prefix" >&2 ||
-        fail "appstreamcli validate-tree $prefix"
+    appstream_clean validate "$metainfo"
+    appstream_clean validate-tree "$prefix"
+}
+
+# Debian's form for a compressed document: the best compression, and no file name or time stamp
+# in the header, so that two builds of the same sources give the same bytes.
+check_gzip_header() {
+    local id1 id2 method flags m0 m1 m2 m3 extra
+    read -r id1 id2 method flags m0 m1 m2 m3 extra _ < <(od -An -tu1 -N10 "$1")
+    [ "$id1 $id2 $method" = "31 139 8" ] || fail "$1 is not compressed with gzip"
+    if ((flags & 8)); then fail "$1 holds a file name"; fi
+    [ "$m0$m1$m2$m3" = 0000 ] || fail "$1 holds a time stamp"
+    [ "$extra" = 2 ] || fail "$1 is not compressed at the best level"
+}
+
+# Every warning a manual page gives in man (as lintian runs it), groff and mandoc (when installed;
+# its style notes aside). The whatis line must parse too: apropos and lintian read it.
+check_man_page_renders() {
+    local page=$1 output
+    output=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
+        man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null) || fail "man -l $page"
+    [ -z "$output" ] || fail "man --warnings $page: $output"
+    output=$(zcat "$page" | groff -ww -z -k -Tutf8 -man 2>&1) || fail "groff $page: $output"
+    [ -z "$output" ] || fail "groff -ww $page: $output"
+    if command -v mandoc >/dev/null; then
+        output=$(zcat "$page" | mandoc -Tlint -W warning 2>&1) || fail "mandoc $page: $output"
+        [ -z "$output" ] || fail "mandoc -Tlint $page: $output"
+    else
+        echo "mandoc is not installed: $page not checked with mandoc -Tlint"
+    fi
+    output=$(lexgrog "$page" 2>&1) || fail "no whatis line in $page: $output"
+    grep -q ': "tarvelin - .' <<<"$output" || fail "the whatis line of $page: $output"
+}
+
+# man finds the English page by default and the Polish one for `man -L pl`.
+check_man_pages() {
+    local prefix=$1 language page found
+    for language in C pl; do
+        page=$prefix/share/man/man1/tarvelin.1.gz
+        [ "$language" = C ] || page=$prefix/share/man/$language/man1/tarvelin.1.gz
+        found=$(MANPATH=$prefix/share/man man -L "$language" -w tarvelin 2>&1) ||
+            fail "man -L $language finds no page: $found"
+        [ "$found" = "$page" ] || fail "man -L $language finds $found, not $page"
+        check_gzip_header "$page"
+        check_man_page_renders "$page"
+    done
+}
+
+check_documents() {
+    check_gzip_header "$1/share/doc/tarvelin/changelog.gz"
 }
 
 check_installed_tree() {
@@ -103,4 +166,6 @@ check_installed_tree() {
     check_desktop_entry "$@"
     check_icons "$@"
     check_metadata "$@"
+    check_man_pages "$@"
+    check_documents "$@"
 }
