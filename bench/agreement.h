@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Tarvelin contributors
+
 // A one-off check, made before anything is timed, that the timed paths compute the same thing.
 #pragma once
 

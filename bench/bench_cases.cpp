@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Tarvelin contributors
+
 #include "bench_cases.h"
 
 #include "split_mix64.h"

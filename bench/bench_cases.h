@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Tarvelin contributors
+
 // The fixed set of inputs every benchmark cycles through, as numbers and as control values.
 #pragma once
 

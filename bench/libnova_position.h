@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Tarvelin contributors
+
 // The peer: libnova computing the Sun's altitude and azimuth for the same inputs.
 #pragma once
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Tarvelin contributors
+
 // Per-call cost of the calculation and of the recalculation, beside libnova computing the same
 // altitude and azimuth, and beside the bare transcendental calls the calculation makes: the
 // floor its time cannot go below. One run gives every figure.

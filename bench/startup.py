@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Tarvelin contributors
 """Start-up time and peak memory of two window programs, measured side by side on one X display.
 
 For each run: the time from spawning the program to the MapNotify of its top-level window (seen

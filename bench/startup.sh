@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Tarvelin contributors
 # Start-up time (spawn to the window's map) and peak memory of the program beside an empty Qt
 # Widgets window built with it, alternated over many runs in a private X server. A benchmark:
 # not part of the tests. Builds nothing.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Tarvelin contributors
+
 // How fast the main window answers a keystroke: from a key press entering the window system's
 // event path to the new altitude in Label11, beside the calculation alone, in one program.
 // The window is the real one with the real application object (style, font, icon), on Qt's

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Tarvelin contributors
 # libnova ships no CMake package: look for its header and library directly.
 # Provides Libnova_FOUND and the imported target Libnova::Libnova.
 find_path(LIBNOVA_INCLUDE_DIR libnova/solar.h)

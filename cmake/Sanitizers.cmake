@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Tarvelin contributors
 # The sanitizer flags for every target of the build: TARVELIN_SANITIZE adds AddressSanitizer and
 # UndefinedBehaviorSanitizer; TARVELIN_FUZZ the same with libFuzzer's coverage (Clang only), where
 # only the fuzz targets link libFuzzer's main.

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Tarvelin contributors
 # Strict warnings for the project's own targets, as errors where the build asks for it
 # (TARVELIN_WERROR).
 

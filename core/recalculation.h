@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Tarvelin contributors
+
 // One recalculation: what the controls hold in, the two result texts out.
 #pragma once
 

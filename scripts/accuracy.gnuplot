@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Tarvelin contributors
 # The calculation minus libnova over the years: altitude above, azimuth on the sky below.
 # Called by plot-accuracy.sh with the variables data (the differences) and picture (the PNG).
 set terminal pngcairo size 1100,760 font "DejaVu Sans,11" noenhanced

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Tarvelin contributors
 # Installs what is missing, builds the program for release and makes its Debian package,
 # build-package/tarvelin_<version>_<architecture>.deb. Tests and benchmarks are not built.
 #

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Tarvelin contributors
 # Installs the Debian package into a fresh, minimal Debian 12 system made by debootstrap, the way a
 # user would (apt-get install ./tarvelin_*.deb), and checks the program there: its files are in
 # place, every library of the program and of Qt's X11 and offscreen platform plugins is found, the

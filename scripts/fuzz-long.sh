@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Tarvelin contributors
 # The long fuzzing run: every fuzz target for a given number of inputs, spread over parallel
 # workers that share one corpus, started from a copy of the seed corpus. Prints, per target, the
 # inputs executed, the time, the rate and the failing inputs found (left in the work folder).

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Tarvelin contributors
 # A long monkey test of the window: installs what is missing, builds, then sends the program
 # EVENTS random real input events from SEED in a private X server, checking after each one.
 #

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Tarvelin contributors
 # Installs what is missing, builds, compares the calculation with libnova's VSOP87 apparent place
 # of the Sun (tests/accuracy/accuracy_report), prints the README's accuracy table and draws the
 # differences over the years with gnuplot.

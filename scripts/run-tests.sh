@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Tarvelin contributors
 # Installs what is missing, builds everything and runs every test: once in an optimised build,
 # once more under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer; then each fuzz
 # target for a bounded time in a Clang build with libFuzzer. The benchmarks are built, not run.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Tarvelin contributors
 # Makes the README's pictures of the program, docs/screenshot.png at scale 1 and
 # docs/screenshot@2x.png at a scale factor of 2: starts the window in a private X server, types
 # the documented example (50.16 N, 19.01 E, 2009-11-05, 12:00), waits until the results read

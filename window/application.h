@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Tarvelin contributors
+
 // The application object: title, style, default font and icon, and the last resort that sends a
 // failure escaping any event handler to the error display.
 #pragma once

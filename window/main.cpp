@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Tarvelin contributors
+
 // Tarvelin: where the Sun stands in the sky for a place, a date and a time.
 #include "application.h"
 #include "tform1.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Tarvelin contributors
+
 // The month calendar: reports a click as the release of the left button inside it after a
 // press on it; keyboard moves, the second press of a double click and dates set in code do not
 // count. None of its parts takes the focus by Tab.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Tarvelin contributors
+
 // The main window: its controls come from tform1.ui and are public members named as there.
 #pragma once
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Tarvelin contributors
+
 // The time-of-day picker: the regional long time format without the time zone, spin arrows,
 // no drop-down, and one signal for every change the user makes.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Tarvelin contributors
+
 // A spin control of two arrow buttons tied to a buddy edit field: each step moves the value by
 // one within the range, without wrapping, and writes it into the buddy as text.
 #pragma once

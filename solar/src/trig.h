@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Tarvelin contributors
+
 // Extended-precision sine and cosine of a radian argument held as a double.
 #pragma once
 

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Tarvelin contributors
+
 // Prints, per era, how far the calculation's altitude and azimuth lie from libnova's VSOP87
 // apparent place, as a Markdown table; with --data FILE also writes every difference, one
 // instant a line and one block per era, for plotting.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Tarvelin contributors
+
 #include "comparison.h"
 
 #include "reference_position.h"

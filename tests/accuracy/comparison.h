@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Tarvelin contributors
+
 // The calculation against the reference over instants and places drawn at random, the same ones
 // on every machine: the draws come from a fixed-seed generator and integer arithmetic only.
 #pragma once

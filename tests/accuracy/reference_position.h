@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Tarvelin contributors
+
 // The Sun's place from libnova's VSOP87 theory, reduced to what the calculation models: the
 // apparent geocentric place of the date, without refraction.
 #pragma once

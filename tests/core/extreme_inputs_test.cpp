@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Tarvelin contributors
+
 // Inputs at the far ends of what the fields and the calendar hold: every run must end in two
 // result texts of the fixed-point form or in one of the defined failures, never in a text made
 // from a number that is not finite.

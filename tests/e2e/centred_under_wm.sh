@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Tarvelin contributors
 # The window opens centred on the desktop with its outer size counted: under a real window
 # manager, which adds a frame only once the window is mapped, the whole framed window must be
 # centred, not just its client area.

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Tarvelin contributors
 """Drives Tarvelin's window with real X input events and reads its results back through AT-SPI.
 
 Runs inside private_display.sh's X server and D-Bus session. With --expected it is the

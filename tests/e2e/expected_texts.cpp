@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Tarvelin contributors
+
 // Prints the two result texts the window must show for the given inputs, one a line (altitude,
 // then azimuth), through the same recalculation the window runs, with "." as the decimal
 // separator. The end-to-end tests compare the window's labels against them.

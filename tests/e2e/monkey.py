@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Tarvelin contributors
 """A monkey test of Tarvelin's real window: thousands of random X input events from a fixed
 seed, each followed by a check that the program still answers and shows nothing it should not.
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Tarvelin contributors
 # Runs a command in a private X server and a private D-Bus session, in a known, clean
 # environment: the C locale (decimal point "."), Qt's X platform plugin with its accessibility
 # bridge on. Both are torn down when the command ends, however it ends. Used by the end-to-end

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Tarvelin contributors
 # The end-to-end test of the window: drive_window.py starts the program in a private X server,
 # drives it with real X input events and reads its results back through AT-SPI. A picture of
 # the screen at the moment of a failure is left in the working folder as e2e-failure.png (or

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Tarvelin contributors
 # The monkey test of the window: monkey.py starts the program in a private X server, sends it
 # random real X input events from a fixed seed and checks after each one that the program still
 # answers and shows only what it should. A picture of the screen at the moment of a failure is

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Tarvelin contributors
 """Uses Tarvelin's window as a screen reader user would, through AT-SPI and the keyboard alone.
 
 Runs inside private_display.sh's X server and D-Bus session. The controls are found on the bus

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Tarvelin contributors
+
 // Fixed-point formatting of any finite double, held against a decimal rounding done here in
 // another way: the 18 significant digits come from the C library's "%.17e", and the rounding to
 // hundredths is integer division of those digits. Input: the double's eight bytes, then two

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Tarvelin contributors
 """Writes the seed corpus of the fuzz targets into corpus/<target>/, from the documented
 examples of the whole-number conversion, the result formatting and the recalculation. The
 layouts are those the targets read (see the comment at the top of each target)."""

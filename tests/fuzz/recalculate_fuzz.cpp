@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Tarvelin contributors
+
 // The recalculation on any four field texts, any date of the calendar (0001-01-01 to
 // 9999-12-31), any time of day, either summer-time state and either decimal separator. It must
 // end in two result texts of the fixed-point form or in one of the system's failures: the

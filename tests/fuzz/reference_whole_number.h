@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Tarvelin contributors
+
 // A second, deliberately plain reading of the whole-number grammar, for the fuzz targets to hold
 // tarvelin::ParseWholeNumber against: prefixes matched as strings, digits checked all at once, the
 // value counted in 64 bits after the leading zeros are gone.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Tarvelin contributors
 # Runs one fuzz target on a temporary copy of its seed corpus, so that the checked-in corpus is
 # never written; an input that fails is saved in the artifacts folder and the run fails.
 #

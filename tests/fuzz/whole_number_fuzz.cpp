@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Tarvelin contributors
+
 // The whole-number conversion on any bytes, read twice: as UTF-8, the way typed text arrives and
 // the way byte-wise mutations of the seeds stay readable, and as raw UTF-16 code units, which
 // reach every QChar (lone surrogates, NUL, digits of other scripts, and units whose low byte

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Tarvelin contributors
 # Installs the build into a fresh temporary prefix, as `cmake --install` does for a user, and
 # checks what arrives there.
 #

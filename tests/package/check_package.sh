@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Tarvelin contributors
 # Builds the Debian package from the build tree into a temporary folder and checks its fields,
 # its dependencies and its files; nothing of the build or source tree may be found in them, and
 # Debian's own checker, lintian, must find nothing to say at any level.

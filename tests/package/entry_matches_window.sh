@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Tarvelin contributors
 # A dock or task bar ties the running window to its menu entry (and so to its icon) through the
 # entry's StartupWMClass: the installed program's window must carry that class.
 #

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Tarvelin contributors
 # Checks shared by the installation and the package tests; sourced, not run.
 #
 # check_installed_tree <prefix> <application id>: the prefix (for instance /usr inside an unpacked

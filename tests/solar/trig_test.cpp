@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Tarvelin contributors
+
 // The calculation's own argument reduction for the extended-precision sine and cosine, held
 // against the C library's.
 #include "trig.h"

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Tarvelin contributors
+
 // What one recalculation may end in, whatever its inputs: two result texts in the fixed-point
 // form, or one of the system's failures with its message. Shared by the tests and the fuzz
 // targets.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Tarvelin contributors
+
 // What a screen reader learns about the main window: each control's accessible name, role and
 // description, the captions of the results, and that no control announces an access key.
 #include "application.h"

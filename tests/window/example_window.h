@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Tarvelin contributors
+
 // The main window as the widget tests open it, with the documented example's date and time.
 #pragma once
 

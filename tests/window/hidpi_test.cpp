@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Tarvelin contributors
+
 // The main window at a scale factor of 2 (run with QT_SCALE_FACTOR=2): the same layout in twice
 // the device pixels, every control drawn at the device's resolution rather than drawn at one
 // and blown up, and each size of the window icon taken from its image of twice the size.

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Tarvelin contributors
+
 // The main window driven through its real controls on the offscreen platform, with the real
 // application object (font, title, error display).
 #define QTEST_QPA_MOUSE_HANDLING // mouse input through the window system path: grabs, double clicks

@@ -1,3 +1,6 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Tarvelin contributors
+
 // Where the Sun stands in the sky: a fixed low-precision solar model driven by the day number
 // counted from 2000 January 1, 12:00 Universal Time.
 //
