@@ -18,9 +18,11 @@ fi
 
 if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}"
-    "${as_root[@]}" apt-get update -q
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
-        "${missing[@]}"
+    # Another apt on the machine is waited for, not taken for a failure.
+    lock=(-o DPkg::Lock::Timeout=900)
+    "${as_root[@]}" apt-get "${lock[@]}" update -q
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${lock[@]}" install -y -q \
+        --no-install-recommends "${missing[@]}"
 fi
 
 # The tests also run under a Polish locale (decimal comma), which the C library must know.
