@@ -3,7 +3,9 @@
 # SPDX-FileCopyrightText: Tarvelin contributors
 # Installs what is missing, builds everything and runs every test: once in an optimised build,
 # once more under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer; then each fuzz
-# target for a bounded time in a Clang build with libFuzzer. The benchmarks are built, not run.
+# target for a bounded time in a Clang build with libFuzzer; then the calculation's tests with
+# Clang, on the other processors Debian builds for and on Windows. The benchmarks are built, not
+# run.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -11,6 +13,20 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc)
 "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTARVELIN_SANITIZE=OFF -DTARVELIN_BUILD_TESTS=ON -DTARVELIN_BUILD_BENCH=ON
+
+# The calculation and its tests built with Clang and with each cross compiler, run under qemu-user
+# and Wine, and their results for drawn inputs compared with the native build's. With cores to
+# spare it runs beside the steps below, at a lower priority, in a process group of its own that
+# is stopped if this script stops early.
+cross=("$root/scripts/cross-tests.sh" "$root/build-cross")
+cross_log=$root/build-cross/cross-tests.log
+cross_pid=
+if ((jobs >= 8)); then
+    mkdir -p "$root/build-cross"
+    setsid nice -n 10 "${cross[@]}" >"$cross_log" 2>&1 &
+    cross_pid=$!
+    trap 'kill -- -"$cross_pid" 2>/dev/null || true' EXIT
+fi
 ctest --test-dir "$root/build" --output-on-failure --parallel "$jobs"
 
 "$root/scripts/build.sh" "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug \
@@ -23,3 +39,12 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 CC=clang-14 CXX=clang++-14 "$root/scripts/build.sh" "$root/build-fuzz" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVELIN_FUZZ=ON
 ctest --test-dir "$root/build-fuzz" --output-on-failure --parallel "$jobs"
+
+if [ -n "$cross_pid" ]; then
+    status=0
+    wait "$cross_pid" || status=$?
+    trap - EXIT
+    cat "$cross_log"
+    exit "$status"
+fi
+"${cross[@]}"

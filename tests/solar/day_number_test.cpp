@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Tarvelin contributors
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <limits>
 #include <ostream>
 #include <solar/solar_position.h>
 #include <string>
@@ -25,10 +27,23 @@ void PrintTo(const DayNumberCase& c, std::ostream* os) {
 
 class DayNumberExamples : public testing::TestWithParam<DayNumberCase> {};
 
+// The date's part and the clock's are summed at long double's precision. Where that is a
+// double's (armhf) a small result loses the last bits of the half day it cancels: the bound is
+// long double's rounding of the larger part, or 4 units of the result, whichever is larger.
+double Tolerance(const DayNumberCase& c) {
+    const double clock = (c.hour - c.zone) / 24.0 + c.minute / 1440.0 + c.second / 86400.0;
+    const double larger = std::max(std::fabs(clock), std::fabs(c.expected - clock));
+    const double ofParts =
+        2 * static_cast<double>(std::numeric_limits<long double>::epsilon()) * larger;
+    const double ofResult =
+        4 * (std::nextafter(std::fabs(c.expected), 1.0e300) - std::fabs(c.expected));
+    return std::max(ofParts, ofResult);
+}
+
 TEST_P(DayNumberExamples, GivesTheDayCountFromTheEpoch) {
     const DayNumberCase& c = GetParam();
-    EXPECT_DOUBLE_EQ(DayNumber(c.year, c.month, c.day, c.hour, c.minute, c.second, c.zone),
-                     c.expected);
+    EXPECT_NEAR(DayNumber(c.year, c.month, c.day, c.hour, c.minute, c.second, c.zone), c.expected,
+                Tolerance(c));
 }
 
 INSTANTIATE_TEST_SUITE_P(

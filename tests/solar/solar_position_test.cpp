@@ -104,9 +104,12 @@ TEST(ReduceAngle, BringsAnglesIntoOneTurnByWholeTurns) {
     struct Case {
         double in, out;
     };
+    // From 2^53 on every double is whole and its turns no longer fit a double's digits.
     for (const Case c :
          {Case{725, 5}, Case{720, 0}, Case{-0.5, 359.5}, Case{-360, 360}, Case{-725, 355},
-          Case{359.75, 359.75}, Case{0, 0}, Case{360, 0}, Case{1e15 + 10, 290}}) {
+          Case{359.75, 359.75}, Case{0, 0}, Case{360, 0}, Case{1e15 + 10, 290},
+          Case{0x1p53 - 1, 31}, Case{0x1p53 + 2, 34}, Case{0x1p60, 136}, Case{-0x1p60, 224},
+          Case{360 * 0x1p50, 0}, Case{-360 * 0x1p50, 360}}) {
         double x = c.in;
         solar::ReduceAngle(x);
         EXPECT_DOUBLE_EQ(x, c.out) << "from " << c.in;

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Tarvelin contributors
+#
+# The calculation and its tests on every processor Debian builds for, and on Windows:
+#   cross-tests.sh [build folder, default build-cross] [target...]
+# builds tests/cross natively with GCC (the reference), then with Clang and with each cross
+# compiler of cmake/toolchains/ (default: all of them), all at once, and runs each build's tests,
+# under qemu-user or Wine where the target is foreign. The consistency check of every build
+# compares its results for the same drawn inputs with the reference build's. Expects the packages
+# of debian-packages.txt (install-deps.sh installs them). Exits non-zero if any build or test
+# fails, after printing the log of each that did.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+out=${1:-$root/build-cross}
+shift $(($# ? 1 : 0))
+if (($#)); then
+    targets=("$@")
+else
+    targets=(clang aarch64-linux-gnu arm-linux-gnueabihf i686-linux-gnu powerpc64le-linux-gnu
+             s390x-linux-gnu riscv64-linux-gnu x86_64-w64-mingw32)
+fi
+mkdir -p "$out"
+
+cores=$(nproc)
+# The builds run side by side: each gets a share of the cores, at least one.
+share=$(((cores + ${#targets[@]} - 1) / ${#targets[@]}))
+
+# configure_and_build <folder> <jobs> <target or ""> [cmake options...]
+configure_and_build() {
+    local dir=$1 jobs=$2 target=$3
+    shift 3
+    cmake -S "$root/tests/cross" -B "$dir" -G Ninja -DTARVELIN_WERROR=ON \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 -DCMAKE_C_FLAGS_RELEASE=-O2 "$@" &&
+        cmake --build "$dir" --parallel "$jobs" ${target:+--target "$target"}
+}
+
+seconds_since() {
+    echo $(($(date +%s) - $1))
+}
+
+# One target: build, then run its tests; one line of timings, the log in <target>.log.
+run_target() {
+    local target=$1 dir=$out/$1 log=$out/$1.log start built
+    local options=(-DTARVELIN_REFERENCE_PROGRAM="$out/reference/solar_consistency")
+    if [ "$target" = clang ]; then
+        options+=(-DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14)
+    else
+        options+=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/$target.cmake")
+    fi
+    start=$(date +%s)
+    if ! configure_and_build "$dir" "$share" "" "${options[@]}" >"$log" 2>&1; then
+        echo "$target: build FAILED after $(seconds_since "$start") s"
+        return 1
+    fi
+    built=$(date +%s)
+    if ! ctest --test-dir "$dir" --output-on-failure --parallel 2 >>"$log" 2>&1; then
+        echo "$target: tests FAILED (build $((built - start)) s, tests $(seconds_since "$built") s)"
+        return 1
+    fi
+    echo "$target: passed (build $((built - start)) s, tests $(seconds_since "$built") s)"
+}
+
+# The reference: the consistency program only, built natively with GCC (the main build runs the
+# native tests).
+start=$(date +%s)
+if ! configure_and_build "$out/reference" "$cores" solar_consistency >"$out/reference.log" 2>&1; then
+    cat "$out/reference.log"
+    echo "x86-64 reference build FAILED"
+    exit 1
+fi
+echo "x86-64 reference (GCC): built ($(seconds_since "$start") s)"
+
+pids=()
+for target in "${targets[@]}"; do
+    run_target "$target" &
+    pids+=($!)
+done
+failed=()
+for i in "${!targets[@]}"; do
+    if ! wait "${pids[$i]}"; then
+        failed+=("${targets[$i]}")
+    fi
+done
+for target in "${failed[@]}"; do
+    echo "---- $target: $out/$target.log"
+    cat "$out/$target.log"
+done
+echo "cross tests: ${#targets[@]} targets, ${#failed[@]} failed, $(seconds_since "$start") s"
+((${#failed[@]} == 0))
