@@ -100,6 +100,10 @@ void AccessibilityTest::controls_data() {
         {"Label11", QAccessible::StaticText, "0", "Wysokość słońca nad horyzontem, w stopniach"},
         {"Label12", QAccessible::StaticText, "0",
          "Azymut słońca, od północy przez wschód, w stopniach"},
+        // The groups read as their captions, the blanks at their ends kept.
+        {"GroupBox1", QAccessible::Grouping, " Data i czas ", ""},
+        {"GroupBox2", QAccessible::Grouping, " Współrzędne lokalizacji ", ""},
+        {"GroupBox3", QAccessible::Grouping, " Położenie słońca ", ""},
         {"Label8", QAccessible::StaticText, "Wysokość", ""},
         {"Label13", QAccessible::StaticText, "Azymut", ""},
         // Never seen, but it holds the focus at start: it says what Enter on it does.

@@ -221,7 +221,7 @@ void TForm1Test::controls_data() {
         {"MonthCalendar1", "GroupBox1", {16, 24, 191, 154}, ""},
         {"DateTimePicker1", "GroupBox1", {32, 192, 56, 21}, ""},
         {"CheckBox1", "GroupBox1", {120, 200, 73, 17}, "Czas letni"},
-        {"GroupBox2", "Form1", {16, 24, 185, 145}, " Wspólrzędne lokalizacji "},
+        {"GroupBox2", "Form1", {16, 24, 185, 145}, " Współrzędne lokalizacji "},
         {"Label23", "GroupBox2", {16, 24, 119, 13}, "Szerokość geograficzna"},
         {"Label24", "GroupBox2", {16, 80, 107, 13}, "Długość geograficzna"},
         {"Label17", "GroupBox2", {68, 37, 8, 13}, "o"},
