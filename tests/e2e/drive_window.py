@@ -25,7 +25,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_driver import (EXAMPLE_DATE, EXAMPLE_PLACE, EXAMPLE_TEXTS,  # noqa: E402
-                           EXAMPLE_TIME, Expected, Failure, argument_parser, drive, log)
+                           EXAMPLE_TIME, Expected, Failure, argument_parser,
+                           check_first_result, drive, log)
 
 # Another place (Warsaw), typed first: every field then changes the results, on the way there and
 # on the way back.
@@ -67,8 +68,6 @@ class WindowTest:
 
     def check_start_up(self, started):
         d = self.d
-        if d.results() != ("0", "0"):
-            raise Failure(f"before any input the results read {d.results()}, not ('0', '0')")
         shown = d.selected_date()
         if not started.date() <= shown <= datetime.date.today():
             raise Failure(f"the calendar starts on {shown}, not on today")
@@ -78,7 +77,8 @@ class WindowTest:
         drift = (now.hour * 60 + now.minute - minutes) % (24 * 60)
         if drift > 2 and drift < 24 * 60 - 1:
             raise Failure(f"the time picker starts at {clock!r}, not at the current time")
-        log(f"start-up: {shown}, {clock!r}, results {d.results()}")
+        results = check_first_result(d, self.recalculation)
+        log(f"start-up: {shown}, {clock!r}, results {results}")
         return shown
 
     def type_place(self, what, date, place, previous):
@@ -150,7 +150,7 @@ class WindowTest:
 
         if self.result_right_edges() != edges:
             raise Failure(f"the results {d.results()} end at x={self.result_right_edges()}; "
-                          f"showing 0 they ended at x={edges}")
+                          f"at the start they ended at x={edges}")
         windows = d.visible_windows()
         if windows != [d.window]:
             raise Failure(f"other windows are open: {d.describe_windows()}")

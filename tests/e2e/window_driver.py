@@ -74,6 +74,18 @@ class Failure(Exception):
     pass
 
 
+def check_first_result(d, recalculation):
+    """The window opens with the Sun's position for what it shows: the calendar's date, the
+    picker's time, the default place, no summer time. Returns the results."""
+    shown = d.selected_date()
+    clock = datetime.datetime.strptime(d.picker_text(), "%H:%M:%S").time()
+    verdict, texts = recalculation(shown, clock, EXAMPLE_PLACE, False)
+    if verdict != "ok":
+        raise Failure(f"the recalculation fails for the start's {shown} {clock}: {texts}")
+    return d.wait_for(f"the window opens with the results {texts}",
+                      lambda: (d.results() == texts, d.results()))
+
+
 START = time.monotonic()
 
 
