@@ -156,6 +156,10 @@ class WindowTest:
             raise Failure(f"other windows are open: {d.describe_windows()}")
         d.program.check_running()
         d.close_window()
+        # Arguments the program does not know are ignored without a word.
+        said = [argument for argument in d.program.arguments if argument in d.program.output()]
+        if said:
+            raise Failure(f"the program wrote about its arguments {said}")
 
 
 def pose(d, picture):

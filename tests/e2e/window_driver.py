@@ -219,11 +219,13 @@ class Controls:
 class Program:
     """The program under test and the accessibility bus it talks to."""
 
-    def __init__(self, app, bus_launcher, log_path):
+    def __init__(self, app, bus_launcher, log_path, arguments=()):
         self._log = open(log_path, "w")
         self._bus = subprocess.Popen([bus_launcher, "--launch-immediately"],
                                      stdout=self._log, stderr=subprocess.STDOUT)
-        self.process = subprocess.Popen([app], stdout=self._log, stderr=subprocess.STDOUT)
+        self.process = subprocess.Popen([app, *arguments], stdout=self._log,
+                                        stderr=subprocess.STDOUT)
+        self.arguments = list(arguments)
         self.log_path = log_path
 
     def check_running(self):
@@ -580,6 +582,8 @@ def argument_parser(description):
     parser = argparse.ArgumentParser(description=description,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--app", required=True, help="the tarvelin executable")
+    parser.add_argument("--app-argument", action="append", default=[], dest="app_arguments",
+                        help="an argument for the program, as --app-argument=ARG; repeatable")
     parser.add_argument("--scale", type=float, default=1,
                         help="the program's QT_SCALE_FACTOR (default 1)")
     parser.add_argument("--failure-picture", help="where to save the screen when the test fails")
@@ -618,7 +622,7 @@ def drive(args, task, success="passed"):
         os.remove(args.failure_picture)  # a picture from an earlier run would mislead
     if args.scale != 1:
         os.environ["QT_SCALE_FACTOR"] = f"{args.scale:g}"
-    program = Program(args.app, args.bus_launcher, args.log)
+    program = Program(args.app, args.bus_launcher, args.log, args.app_arguments)
     driver = Driver(program, args.scale)
     try:
         task(driver)
