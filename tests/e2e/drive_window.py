@@ -4,8 +4,9 @@
 """Drives Tarvelin's window with real X input events and reads its results back through AT-SPI.
 
 Runs inside private_display.sh's X server and D-Bus session. With --expected it is the
-end-to-end test; with --picture it types the documented example and grabs the window, at the
-scale factor --scale gives. Every control is found on the accessibility bus by its accessible
+end-to-end test; with --picture it types the documented example and grabs the window with the
+title bar a window manager (openbox) puts on it, at the scale factor --scale gives, in the
+locale it runs in. Every control is found on the accessibility bus by its accessible
 name and role, and clicked where its extents there put it.
 
 The test makes the whole input known before it compares a result exactly: the time is typed
@@ -17,15 +18,19 @@ label's text is its accessible name. At the end the test closes the window and e
 program to exit normally, with code 0.
 """
 
+import contextlib
 import datetime
 import os
 import subprocess
 import sys
 import time
 
+import Xlib.X
+import Xlib.display
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_driver import (EXAMPLE_DATE, EXAMPLE_PLACE, EXAMPLE_TEXTS,  # noqa: E402
-                           EXAMPLE_TIME, Expected, Failure, argument_parser,
+                           EXAMPLE_TIME, POLISH, Expected, Failure, argument_parser,
                            check_first_result, drive, log)
 
 # Another place (Warsaw), typed first: every field then changes the results, on the way there and
@@ -162,17 +167,40 @@ class WindowTest:
             raise Failure(f"the program wrote about its arguments {said}")
 
 
+@contextlib.contextmanager
+def window_manager():
+    """Openbox on the private display, for the frame and title bar of the window's picture."""
+    manager = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    try:
+        x = Xlib.display.Display()
+        check = x.intern_atom("_NET_SUPPORTING_WM_CHECK")
+        deadline = time.monotonic() + 15
+        while x.screen().root.get_full_property(check, Xlib.X.AnyPropertyType) is None:
+            if manager.poll() is not None or time.monotonic() > deadline:
+                raise Failure("the window manager did not start")
+            time.sleep(0.05)
+        x.close()
+        yield
+    finally:
+        manager.terminate()
+        manager.wait(timeout=10)
+
+
 def pose(d, picture):
-    """Shows the documented example and grabs the window into picture."""
-    d.open_window()
+    """Shows the documented example and grabs the window, with its frame, into picture."""
+    d.open_window(framed=True)
+    d.xdotool("windowactivate", "--sync", d.window)  # its title bar drawn as the active one's
     type_time(d, *EXAMPLE_TIME)
     pick_day(d, 10)  # any day: the click gives the calendar the keyboard
     d.page_to(EXAMPLE_DATE)
     pick_day(d, EXAMPLE_DATE.day)
-    expect_results(d, "the example", EXAMPLE_TEXTS)
+    # The results in the regional decimal separator.
+    shown = tuple(text.replace(".", ",") for text in EXAMPLE_TEXTS) if POLISH else EXAMPLE_TEXTS
+    expect_results(d, "the example", shown)
     d.xdotool("mousemove", 0, 0)  # no hover mark on the calendar
     time.sleep(0.3)  # let the calendar repaint without it
-    result = subprocess.run(["import", "-window", d.window, "-strip",
+    result = subprocess.run(["import", "-frame", "-window", d.window, "-strip",
                              "-define", "png:exclude-chunks=date,time", picture],
                             capture_output=True, text=True, timeout=30)
     if result.returncode != 0:
@@ -189,7 +217,8 @@ def main():
     args = parser.parse_args()
 
     if args.picture:
-        return drive(args, lambda driver: pose(driver, args.picture), success="done")
+        with window_manager():
+            return drive(args, lambda driver: pose(driver, args.picture), success="done")
     with Expected(args.expected) as recalculation:
         return drive(args, lambda driver: WindowTest(driver, recalculation).run())
 

@@ -59,9 +59,13 @@ INPUTS = {
     BUTTON1: pyatspi.ROLE_PUSH_BUTTON,
 }
 
-# The calendar names its months in the C locale the drivers run in.
-MONTHS = ("January", "February", "March", "April", "May", "June", "July", "August",
-          "September", "October", "November", "December")
+# The locale the drivers and the program run in: C, as private_display.sh sets it, or Polish,
+# as scripts/screenshot.sh shows the window to its users. The calendar names its months in it.
+POLISH = os.environ.get("LC_ALL", "").startswith("pl_PL")
+MONTHS = (("styczeń", "luty", "marzec", "kwiecień", "maj", "czerwiec", "lipiec", "sierpień",
+           "wrzesień", "październik", "listopad", "grudzień") if POLISH else
+          ("January", "February", "March", "April", "May", "June", "July", "August",
+           "September", "October", "November", "December"))
 
 # The documented example: 50.16 N, 19.01 E, 2009-11-05 at 12:00, no summer time.
 EXAMPLE_PLACE = ("50", "16", "19", "1")
@@ -405,14 +409,15 @@ class Driver:
                     return True, frame
         return False, f"{desktop.childCount} applications on the bus, none of them ours yet"
 
-    def open_window(self):
+    def open_window(self, framed=False):
         """Waits for the window, checks that it is centred and scaled, gives it the keyboard
-        and finds its controls."""
+        and finds its controls. A window manager's frame is centred with the window inside it
+        (centred_under_wm.sh checks that): framed, the window alone is not."""
         self.window = self.wait_for("the window titled Tarvelin is shown", self.main_window)
         left, top, width, height = self.geometry(self.window)
         screen_width, screen_height = map(int, self.xdotool("getdisplaygeometry").split())
         centre = ((screen_width - width) // 2, (screen_height - height) // 2)
-        if abs(left - centre[0]) > 1 or abs(top - centre[1]) > 1:
+        if not framed and (abs(left - centre[0]) > 1 or abs(top - centre[1]) > 1):
             raise Failure(f"the window is at {left},{top}, not centred at {centre[0]},{centre[1]}")
         self.origin = (left, top)
         # With no window manager nobody gives the window the input focus: the keys typed later
