@@ -16,6 +16,10 @@ if [ ! -x "$app" ]; then
     exit 1
 fi
 app=$(cd "$(dirname "$app")" && pwd)/$(basename "$app")
+if ! locale -a 2>/dev/null | grep -qi '^pl_PL\.utf-\?8$'; then
+    echo "screenshot: the pl_PL.UTF-8 locale is missing: run scripts/install-deps.sh" >&2
+    exit 1
+fi
 mkdir -p "$root/docs"
 for scale in 1 2; do
     picture=$root/docs/screenshot.png
