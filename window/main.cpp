@@ -6,7 +6,80 @@
 #include "tform1.h"
 #include "window_placement.h"
 
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <cstdlib>
+
+namespace {
+
+// What the command line asks for besides the window. Anything but these options is no concern
+// of the program's: Qt takes its own (-platform, -style...), the rest is ignored.
+enum class Asked { Window, Version, Help, HelpWithQtOptions };
+
+void AddOptions(QCommandLineParser& parser) {
+    parser.setApplicationDescription(
+        QStringLiteral("Shows where the Sun stands in the sky for a place, a date and a time;\n"
+                       "every input is in the window. Qt's own options apply (see --help-all),\n"
+                       "any other argument is ignored."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+}
+
+// Read before any application object exists, so that help and version need no display. Qt's
+// own options are words after a single dash: read as words, "-reverse" or "-platformtheme"
+// never spell -v or -h letter by letter.
+Asked WhatIsAsked(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    AddOptions(parser);
+    parser.parse(arguments); // an unknown option is Qt's or ignored, never an error
+    // In the order Qt answers them when several are given.
+    if (parser.isSet(QStringLiteral("version")))
+        return Asked::Version;
+    if (parser.isSet(QStringLiteral("help")))
+        return Asked::Help;
+    if (parser.isSet(QStringLiteral("help-all")))
+        return Asked::HelpWithQtOptions;
+    return Asked::Window;
+}
+
+// Prints what was asked in Qt's standard form and ends the program with status 0.
+[[noreturn]] void Answer(const QCoreApplication& app, const QString& option) {
+    QCommandLineParser parser;
+    AddOptions(parser);
+    parser.process({app.arguments().constFirst(), option});
+    std::abort(); // process() has exited
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    QCoreApplication::setApplicationVersion(QStringLiteral(TARVELIN_VERSION));
+    switch (WhatIsAsked(argc, argv)) {
+    case Asked::Window:
+        break;
+    case Asked::Version: {
+        QCoreApplication::setApplicationName(QStringLiteral("tarvelin"));
+        const QCoreApplication app(argc, argv);
+        Answer(app, QStringLiteral("--version"));
+    }
+    case Asked::Help: {
+        const QCoreApplication app(argc, argv);
+        Answer(app, QStringLiteral("--help"));
+    }
+    case Asked::HelpWithQtOptions: {
+        // Only a widget application knows Qt's options of the window system and the widgets;
+        // it opens no window here, so it needs no display unless the command line names one.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        const QApplication app(argc, argv);
+        Answer(app, QStringLiteral("--help-all"));
+    }
+    }
+
     Application app(argc, argv);
     TForm1 Form1;
     Form1.FormCreate();

@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QTime>
+#include <utility>
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setupUi(this);
@@ -32,6 +33,16 @@ void TForm1::bindInputs() {
 void TForm1::FormCreate() {
     MonthCalendar1->setSelectedDate(QDate::currentDate());
     DateTimePicker1->setTime(QTime::currentTime());
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (std::exchange(shown_, true))
+        return;
+    // Queued: it runs once the window is up, after FormCreate and apart from the start-up, and
+    // a failure shows its box over the window as any other.
+    QMetaObject::invokeMethod(
+        this, [this] { RunHandler([this] { Button1Click(); }); }, Qt::QueuedConnection);
 }
 
 void TForm1::Button1Click() {

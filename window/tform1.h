@@ -20,6 +20,12 @@ public slots:
     // The recalculation every input is bound to. A failure leaves it: the application shows it.
     void Button1Click();
 
+protected:
+    // The first showing queues one recalculation, so that the window opens with a result.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void bindInputs();
+
+    bool shown_ = false;
 };

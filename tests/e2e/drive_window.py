@@ -4,8 +4,9 @@
 """Drives Tarvelin's window with real X input events and reads its results back through AT-SPI.
 
 Runs inside private_display.sh's X server and D-Bus session. With --expected it is the
-end-to-end test; with --picture it types the documented example and grabs the window, at the
-scale factor --scale gives. Every control is found on the accessibility bus by its accessible
+end-to-end test; with --picture it types the documented example and grabs the window with the
+title bar a window manager (openbox) puts on it, at the scale factor --scale gives, in the
+locale it runs in. Every control is found on the accessibility bus by its accessible
 name and role, and clicked where its extents there put it.
 
 The test makes the whole input known before it compares a result exactly: the time is typed
@@ -17,15 +18,20 @@ label's text is its accessible name. At the end the test closes the window and e
 program to exit normally, with code 0.
 """
 
+import contextlib
 import datetime
 import os
 import subprocess
 import sys
 import time
 
+import Xlib.X
+import Xlib.display
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_driver import (EXAMPLE_DATE, EXAMPLE_PLACE, EXAMPLE_TEXTS,  # noqa: E402
-                           EXAMPLE_TIME, Expected, Failure, argument_parser, drive, log)
+                           EXAMPLE_TIME, POLISH, Expected, Failure, argument_parser,
+                           check_first_result, drive, log)
 
 # Another place (Warsaw), typed first: every field then changes the results, on the way there and
 # on the way back.
@@ -67,8 +73,6 @@ class WindowTest:
 
     def check_start_up(self, started):
         d = self.d
-        if d.results() != ("0", "0"):
-            raise Failure(f"before any input the results read {d.results()}, not ('0', '0')")
         shown = d.selected_date()
         if not started.date() <= shown <= datetime.date.today():
             raise Failure(f"the calendar starts on {shown}, not on today")
@@ -78,7 +82,8 @@ class WindowTest:
         drift = (now.hour * 60 + now.minute - minutes) % (24 * 60)
         if drift > 2 and drift < 24 * 60 - 1:
             raise Failure(f"the time picker starts at {clock!r}, not at the current time")
-        log(f"start-up: {shown}, {clock!r}, results {d.results()}")
+        results = check_first_result(d, self.recalculation)
+        log(f"start-up: {shown}, {clock!r}, results {results}")
         return shown
 
     def type_place(self, what, date, place, previous):
@@ -150,25 +155,52 @@ class WindowTest:
 
         if self.result_right_edges() != edges:
             raise Failure(f"the results {d.results()} end at x={self.result_right_edges()}; "
-                          f"showing 0 they ended at x={edges}")
+                          f"at the start they ended at x={edges}")
         windows = d.visible_windows()
         if windows != [d.window]:
             raise Failure(f"other windows are open: {d.describe_windows()}")
         d.program.check_running()
         d.close_window()
+        # Arguments the program does not know are ignored without a word.
+        said = [argument for argument in d.program.arguments if argument in d.program.output()]
+        if said:
+            raise Failure(f"the program wrote about its arguments {said}")
+
+
+@contextlib.contextmanager
+def window_manager():
+    """Openbox on the private display, for the frame and title bar of the window's picture."""
+    manager = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    try:
+        x = Xlib.display.Display()
+        check = x.intern_atom("_NET_SUPPORTING_WM_CHECK")
+        deadline = time.monotonic() + 15
+        while x.screen().root.get_full_property(check, Xlib.X.AnyPropertyType) is None:
+            if manager.poll() is not None or time.monotonic() > deadline:
+                raise Failure("the window manager did not start")
+            time.sleep(0.05)
+        x.close()
+        yield
+    finally:
+        manager.terminate()
+        manager.wait(timeout=10)
 
 
 def pose(d, picture):
-    """Shows the documented example and grabs the window into picture."""
-    d.open_window()
+    """Shows the documented example and grabs the window, with its frame, into picture."""
+    d.open_window(framed=True)
+    d.xdotool("windowactivate", "--sync", d.window)  # its title bar drawn as the active one's
     type_time(d, *EXAMPLE_TIME)
     pick_day(d, 10)  # any day: the click gives the calendar the keyboard
     d.page_to(EXAMPLE_DATE)
     pick_day(d, EXAMPLE_DATE.day)
-    expect_results(d, "the example", EXAMPLE_TEXTS)
+    # The results in the regional decimal separator.
+    shown = tuple(text.replace(".", ",") for text in EXAMPLE_TEXTS) if POLISH else EXAMPLE_TEXTS
+    expect_results(d, "the example", shown)
     d.xdotool("mousemove", 0, 0)  # no hover mark on the calendar
     time.sleep(0.3)  # let the calendar repaint without it
-    result = subprocess.run(["import", "-window", d.window, "-strip",
+    result = subprocess.run(["import", "-frame", "-window", d.window, "-strip",
                              "-define", "png:exclude-chunks=date,time", picture],
                             capture_output=True, text=True, timeout=30)
     if result.returncode != 0:
@@ -185,7 +217,8 @@ def main():
     args = parser.parse_args()
 
     if args.picture:
-        return drive(args, lambda driver: pose(driver, args.picture), success="done")
+        with window_manager():
+            return drive(args, lambda driver: pose(driver, args.picture), success="done")
     with Expected(args.expected) as recalculation:
         return drive(args, lambda driver: WindowTest(driver, recalculation).run())
 

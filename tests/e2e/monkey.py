@@ -12,6 +12,7 @@ by name and role (window_driver.py), and a click lands where a control's extents
 After every event the test waits until the program has handled it, then reads the controls and
 the results back through AT-SPI and checks:
 
+- the window opens with the results the recalculation gives for what its controls show;
 - the program is alive and answers a window-manager ping within a bound;
 - at most one error box is open; each one says what the recalculation says for the controls'
   values; it is closed by the test, and closing it changes no input;
@@ -590,7 +591,11 @@ class Monkey:
         self.x.focus_main()
         self.settle()
         before = self.read()
-        self.clocks(before.clock_text)
+        # The window opens with the recalculation's results for what it shows.
+        opened = [texts for verdict, texts in self.answers(before) if verdict == "ok"]
+        if before.labels not in opened:
+            raise Failure(f"the window opened with the results {before.labels}, the "
+                          f"recalculation gives {opened}; {before}")
         started = time.monotonic()
         spent = {}
         for number in range(1, self.events + 1):

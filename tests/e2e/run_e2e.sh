@@ -6,11 +6,13 @@
 # the screen at the moment of a failure is left in the working folder as e2e-failure.png (or
 # e2e-failure-at-scale-N.png).
 #
-# run_e2e.sh <tarvelin executable> <expected_texts executable> [scale factor, default 1]
+# run_e2e.sh <tarvelin executable> <expected_texts executable> [scale factor, default 1
+#            [arguments for the program...]]
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-if (($# < 2 || $# > 3)); then
-    echo "usage: $0 <tarvelin executable> <expected_texts executable> [scale factor]" >&2
+if (($# < 2)); then
+    echo "usage: $0 <tarvelin executable> <expected_texts executable> [scale factor" \
+        "[arguments for the program...]]" >&2
     exit 2
 fi
 for program in "$1" "$2"; do
@@ -27,5 +29,10 @@ fi
 picture=e2e-failure.png
 ((scale == 1)) || picture=e2e-failure-at-scale-$scale.png
 rm -f "$picture"
+app_arguments=()
+for argument in "${@:4}"; do
+    app_arguments+=("--app-argument=$argument")
+done
 exec bash "$here/private_display.sh" /usr/bin/python3 "$here/drive_window.py" \
-    --app "$1" --expected "$2" --scale "$scale" --failure-picture "$PWD/$picture"
+    --app "$1" --expected "$2" --scale "$scale" --failure-picture "$PWD/$picture" \
+    "${app_arguments[@]}"

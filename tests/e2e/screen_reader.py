@@ -20,13 +20,15 @@ import pyatspi
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_driver import (CALENDAR, CAPTIONS, EXAMPLE_DATE, EXAMPLE_PLACE,  # noqa: E402
-                           EXAMPLE_TEXTS, EXAMPLE_TIME, FIELDS, PICKER, SUMMER_TIME, Failure,
-                           argument_parser, descendants, drive, has_state, log)
+                           EXAMPLE_TEXTS, EXAMPLE_TIME, FIELDS, PICKER, SUMMER_TIME, Expected,
+                           Failure, argument_parser, check_first_result, descendants, drive,
+                           has_state, log)
 
 
 class ScreenReader:
-    def __init__(self, driver):
+    def __init__(self, driver, recalculation):
         self.d = driver
+        self.recalculation = recalculation
 
     def focus(self, input_name):
         """Gives the named input the keyboard focus through AT-SPI."""
@@ -52,13 +54,13 @@ class ScreenReader:
         d = self.d
         d.open_window()
         log(f"inputs found by name: {', '.join(d.controls.inputs)}")
+        # The first thing heard of the results is the Sun's position for now.
+        at_start = check_first_result(d, self.recalculation)
         log("results found through their captions: " + ", ".join(
-            f"{caption} {result!r}" for caption, result in zip(CAPTIONS, d.results())))
-        if d.results() != ("0", "0"):
-            raise Failure(f"before any input the results read {d.results()}")
+            f"{caption} {result!r}" for caption, result in zip(CAPTIONS, at_start)))
 
         self.pick_date(EXAMPLE_DATE)
-        if d.results() != ("0", "0"):
+        if d.results() != at_start:
             raise Failure(f"keyboard moves in the calendar gave {d.results()}")
         # The focus puts the picker on its first section.
         self.focus(PICKER)
@@ -77,11 +79,13 @@ class ScreenReader:
 
 def main():
     parser = argument_parser(__doc__)
+    parser.add_argument("--expected", required=True, help="the expected_texts executable")
     args = parser.parse_args()
     if args.failure_picture is None:
         suffix = "" if args.scale == 1 else f"-at-scale-{args.scale:g}"
         args.failure_picture = os.path.abspath(f"screen-reader-failure{suffix}.png")
-    return drive(args, lambda driver: ScreenReader(driver).use())
+    with Expected(args.expected) as recalculation:
+        return drive(args, lambda driver: ScreenReader(driver, recalculation).use())
 
 
 if __name__ == "__main__":

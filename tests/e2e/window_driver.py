@@ -59,9 +59,13 @@ INPUTS = {
     BUTTON1: pyatspi.ROLE_PUSH_BUTTON,
 }
 
-# The calendar names its months in the C locale the drivers run in.
-MONTHS = ("January", "February", "March", "April", "May", "June", "July", "August",
-          "September", "October", "November", "December")
+# The locale the drivers and the program run in: C, as private_display.sh sets it, or Polish,
+# as scripts/screenshot.sh shows the window to its users. The calendar names its months in it.
+POLISH = os.environ.get("LC_ALL", "").startswith("pl_PL")
+MONTHS = (("styczeń", "luty", "marzec", "kwiecień", "maj", "czerwiec", "lipiec", "sierpień",
+           "wrzesień", "październik", "listopad", "grudzień") if POLISH else
+          ("January", "February", "March", "April", "May", "June", "July", "August",
+           "September", "October", "November", "December"))
 
 # The documented example: 50.16 N, 19.01 E, 2009-11-05 at 12:00, no summer time.
 EXAMPLE_PLACE = ("50", "16", "19", "1")
@@ -72,6 +76,18 @@ EXAMPLE_TEXTS = ("23.67", "188.52")
 
 class Failure(Exception):
     pass
+
+
+def check_first_result(d, recalculation):
+    """The window opens with the Sun's position for what it shows: the calendar's date, the
+    picker's time, the default place, no summer time. Returns the results."""
+    shown = d.selected_date()
+    clock = datetime.datetime.strptime(d.picker_text(), "%H:%M:%S").time()
+    verdict, texts = recalculation(shown, clock, EXAMPLE_PLACE, False)
+    if verdict != "ok":
+        raise Failure(f"the recalculation fails for the start's {shown} {clock}: {texts}")
+    return d.wait_for(f"the window opens with the results {texts}",
+                      lambda: (d.results() == texts, d.results()))
 
 
 START = time.monotonic()
@@ -207,11 +223,13 @@ class Controls:
 class Program:
     """The program under test and the accessibility bus it talks to."""
 
-    def __init__(self, app, bus_launcher, log_path):
+    def __init__(self, app, bus_launcher, log_path, arguments=()):
         self._log = open(log_path, "w")
         self._bus = subprocess.Popen([bus_launcher, "--launch-immediately"],
                                      stdout=self._log, stderr=subprocess.STDOUT)
-        self.process = subprocess.Popen([app], stdout=self._log, stderr=subprocess.STDOUT)
+        self.process = subprocess.Popen([app, *arguments], stdout=self._log,
+                                        stderr=subprocess.STDOUT)
+        self.arguments = list(arguments)
         self.log_path = log_path
 
     def check_running(self):
@@ -391,14 +409,15 @@ class Driver:
                     return True, frame
         return False, f"{desktop.childCount} applications on the bus, none of them ours yet"
 
-    def open_window(self):
+    def open_window(self, framed=False):
         """Waits for the window, checks that it is centred and scaled, gives it the keyboard
-        and finds its controls."""
+        and finds its controls. A window manager's frame is centred with the window inside it
+        (centred_under_wm.sh checks that): framed, the window alone is not."""
         self.window = self.wait_for("the window titled Tarvelin is shown", self.main_window)
         left, top, width, height = self.geometry(self.window)
         screen_width, screen_height = map(int, self.xdotool("getdisplaygeometry").split())
         centre = ((screen_width - width) // 2, (screen_height - height) // 2)
-        if abs(left - centre[0]) > 1 or abs(top - centre[1]) > 1:
+        if not framed and (abs(left - centre[0]) > 1 or abs(top - centre[1]) > 1):
             raise Failure(f"the window is at {left},{top}, not centred at {centre[0]},{centre[1]}")
         self.origin = (left, top)
         # With no window manager nobody gives the window the input focus: the keys typed later
@@ -568,6 +587,8 @@ def argument_parser(description):
     parser = argparse.ArgumentParser(description=description,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--app", required=True, help="the tarvelin executable")
+    parser.add_argument("--app-argument", action="append", default=[], dest="app_arguments",
+                        help="an argument for the program, as --app-argument=ARG; repeatable")
     parser.add_argument("--scale", type=float, default=1,
                         help="the program's QT_SCALE_FACTOR (default 1)")
     parser.add_argument("--failure-picture", help="where to save the screen when the test fails")
@@ -606,7 +627,7 @@ def drive(args, task, success="passed"):
         os.remove(args.failure_picture)  # a picture from an earlier run would mislead
     if args.scale != 1:
         os.environ["QT_SCALE_FACTOR"] = f"{args.scale:g}"
-    program = Program(args.app, args.bus_launcher, args.log)
+    program = Program(args.app, args.bus_launcher, args.log, args.app_arguments)
     driver = Driver(program, args.scale)
     try:
         task(driver)

@@ -96,10 +96,16 @@ void AccessibilityTest::controls_data() {
          "Czas środkowoeuropejski: UTC+1, a w czasie letnim UTC+2"},
         {"CheckBox1", QAccessible::CheckBox, "Czas letni",
          "Zaznaczone: zegar wyprzedza czas uniwersalny o dwie godziny zamiast o jedną"},
-        // The results read as the numbers shown; their captions are related, not folded in.
-        {"Label11", QAccessible::StaticText, "0", "Wysokość słońca nad horyzontem, w stopniach"},
-        {"Label12", QAccessible::StaticText, "0",
+        // The results read as the numbers shown, here the example's, which the window opens
+        // with; their captions are related, not folded in.
+        {"Label11", QAccessible::StaticText, "23.67",
+         "Wysokość słońca nad horyzontem, w stopniach"},
+        {"Label12", QAccessible::StaticText, "188.52",
          "Azymut słońca, od północy przez wschód, w stopniach"},
+        // The groups read as their captions, the blanks at their ends kept.
+        {"GroupBox1", QAccessible::Grouping, " Data i czas ", ""},
+        {"GroupBox2", QAccessible::Grouping, " Współrzędne lokalizacji ", ""},
+        {"GroupBox3", QAccessible::Grouping, " Położenie słońca ", ""},
         {"Label8", QAccessible::StaticText, "Wysokość", ""},
         {"Label13", QAccessible::StaticText, "Azymut", ""},
         // Never seen, but it holds the focus at start: it says what Enter on it does.
@@ -107,10 +113,12 @@ void AccessibilityTest::controls_data() {
          "Przelicza położenie słońca; wyniki zmieniają się też same po każdej zmianie danych",
          "Enter"},
     };
+    // The numbers are written with '.', and shown with the regional decimal separator.
     for (const auto& row : rows)
         QTest::newRow(row.control)
-            << row.role << QString::fromUtf8(row.name) << QString::fromUtf8(row.description)
-            << QString::fromLatin1(row.keys);
+            << row.role
+            << QString::fromUtf8(row.name).replace(u'.', tarvelin::RegionalDecimalSeparator())
+            << QString::fromUtf8(row.description) << QString::fromLatin1(row.keys);
 }
 
 void AccessibilityTest::controls() {
@@ -178,6 +186,7 @@ void AccessibilityTest::resultsLabelledByCaptions() {
     QVERIFY(Related(resultLabel, QAccessible::Labelled).isEmpty());
 
     // After a recalculation the name is the new number, in the regional decimal separator.
+    qobject_cast<QLabel*>(resultLabel)->setText(QStringLiteral("0"));
     QVERIFY(form->Button1->hasFocus());
     QTest::keyClick(form->windowHandle(), Qt::Key_Return);
     shown.replace(u'.', tarvelin::RegionalDecimalSeparator());

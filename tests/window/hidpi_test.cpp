@@ -116,8 +116,7 @@ void HighDpiTest::initTestCase() {
 void HighDpiTest::init() {
     form = std::make_unique<TForm1>();
     QVERIFY(ShowWithExampleDateAndTime(*form));
-    QTest::keyClick(form->windowHandle(), Qt::Key_Return); // the results show numbers
-    QVERIFY(form->Label11->text() != QStringLiteral("0"));
+    QVERIFY(form->Label11->text() != QStringLiteral("0")); // the window opens with numbers
 }
 
 void HighDpiTest::cleanup() {

@@ -8,6 +8,7 @@
 #include "application.h"
 #include "example_window.h"
 #include "fixed_point.h"
+#include "recalculation.h"
 #include "tform1.h"
 #include "window_placement.h"
 
@@ -41,7 +42,12 @@ QStringList ExampleResults() {
     return Shown("23.67", "188.52");
 }
 
-// The labels before any recalculation.
+// The texts of a window's result labels.
+QStringList ResultsOf(const TForm1& window) {
+    return {window.Label11->text(), window.Label12->text()};
+}
+
+// The labels as the layout gives them, and as the tests reset them: no recalculation shows "0".
 const QStringList NoResults{QStringLiteral("0"), QStringLiteral("0")};
 
 // What a shown message box said.
@@ -100,7 +106,7 @@ public:
     void doubleClick(QWidget* widget, QPoint pos = {}) {
         QTest::mouseDClick(widget, Qt::LeftButton, {}, pos);
     }
-    QStringList results() const { return {form->Label11->text(), form->Label12->text()}; }
+    QStringList results() const { return ResultsOf(*form); }
     void resetResults() {
         form->Label11->setText(QStringLiteral("0"));
         form->Label12->setText(QStringLiteral("0"));
@@ -170,7 +176,10 @@ private slots:
     void showCentred_data();
     void showCentred();
 
-    void startRunsNoRecalculation();
+    void startUp();
+    void firstResultAtStart_data();
+    void firstResultAtStart();
+    void laterShowingRunsNothing();
     void boundInputRecalculates_data();
     void boundInputRecalculates();
     void calendarClick_data();
@@ -195,6 +204,10 @@ private slots:
 void TForm1Test::init() {
     form = std::make_unique<TForm1>();
     QVERIFY(ShowWithExampleDateAndTime(*form));
+    // The window opens with the example's results. Reset, the labels show whether a test's
+    // action recalculates.
+    QCOMPARE(results(), ExampleResults());
+    resetResults();
 }
 
 void TForm1Test::cleanup() {
@@ -221,7 +234,7 @@ void TForm1Test::controls_data() {
         {"MonthCalendar1", "GroupBox1", {16, 24, 191, 154}, ""},
         {"DateTimePicker1", "GroupBox1", {32, 192, 56, 21}, ""},
         {"CheckBox1", "GroupBox1", {120, 200, 73, 17}, "Czas letni"},
-        {"GroupBox2", "Form1", {16, 24, 185, 145}, " Wspólrzędne lokalizacji "},
+        {"GroupBox2", "Form1", {16, 24, 185, 145}, " Współrzędne lokalizacji "},
         {"Label23", "GroupBox2", {16, 24, 119, 13}, "Szerokość geograficzna"},
         {"Label24", "GroupBox2", {16, 80, 107, 13}, "Długość geograficzna"},
         {"Label17", "GroupBox2", {68, 37, 8, 13}, "o"},
@@ -424,16 +437,79 @@ void TForm1Test::showCentred() {
 
 // ---- The events that recalculate ----
 
-void TForm1Test::startRunsNoRecalculation() {
+void TForm1Test::startUp() {
     TForm1 fresh;
     fresh.FormCreate();
-    fresh.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&fresh));
-    QCOMPARE(fresh.Label11->text(), QStringLiteral("0"));
-    QCOMPARE(fresh.Label12->text(), QStringLiteral("0"));
+    // FormCreate puts in today and now, and recalculates nothing.
+    QCOMPARE(ResultsOf(fresh), NoResults);
     QCOMPARE(fresh.MonthCalendar1->selectedDate(), QDate::currentDate());
     QVERIFY(qAbs(fresh.DateTimePicker1->time().secsTo(QTime::currentTime())) <= 2);
+    // Once shown, the window computes the Sun's position for them.
+    tarvelin::ControlValues now;
+    now.date = fresh.MonthCalendar1->selectedDate();
+    now.time = fresh.DateTimePicker1->time();
+    now.latitudeDegrees = fresh.Edit10->text();
+    now.latitudeHundredths = fresh.Edit11->text();
+    now.longitudeDegrees = fresh.Edit12->text();
+    now.longitudeHundredths = fresh.Edit13->text();
+    now.summerTime = fresh.CheckBox1->isChecked();
+    now.decimalSeparator = tarvelin::RegionalDecimalSeparator();
+    const tarvelin::ResultTexts expected = tarvelin::Recalculate(now);
+    fresh.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+    QTRY_COMPARE(ResultsOf(fresh), QStringList({expected.altitude, expected.azimuth}));
     QVERIFY(fresh.Button1->hasFocus());
+}
+
+// Each row sets the window's inputs in code before it is first shown (which recalculates
+// nothing) and expects what its first showing computes: the results, or the error box of a
+// failing run, with the labels left as they were.
+void TForm1Test::firstResultAtStart_data() {
+    QTest::addColumn<Action>("arrange");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QString>("box");
+
+    QTest::newRow("summer time ticked")
+        << Action([](TForm1Test& t) { t.form->CheckBox1->setChecked(true); })
+        << Shown("23.79", "172.75") << QString();
+    QTest::newRow("a field that is no number") << Action([](TForm1Test& t) {
+        const QSignalBlocker quiet(t.form->Edit10); // the text alone, without its recalculation
+        t.form->Edit10->setText(QStringLiteral("x"));
+    }) << NoResults << QStringLiteral("'x' is not a valid integer value.");
+}
+
+void TForm1Test::firstResultAtStart() {
+    QFETCH(Action, arrange);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, box);
+
+    BoxWatcher boxes;
+    form = std::make_unique<TForm1>();
+    form->FormCreate();
+    form->MonthCalendar1->setSelectedDate(ExampleDate);
+    form->DateTimePicker1->setTime(ExampleTime);
+    arrange(*this);
+    QCOMPARE(results(), NoResults);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    if (box.isEmpty()) {
+        QTRY_COMPARE(results(), shown);
+        QVERIFY(boxes.seen.isEmpty());
+    } else {
+        QTRY_COMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen.first().caption, QStringLiteral("Tarvelin"));
+        QCOMPARE(boxes.seen.first().text, box);
+        QCOMPARE(results(), shown);
+    }
+}
+
+void TForm1Test::laterShowingRunsNothing() {
+    // Hidden and shown again, the window keeps what its labels show.
+    form->hide();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QCoreApplication::processEvents();
+    QCOMPARE(results(), NoResults);
 }
 
 // Each row arranges the window (the labels are reset to "0" afterwards), acts as a user would
