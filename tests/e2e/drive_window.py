@@ -33,9 +33,8 @@ OTHER_PLACE = ("52", "23", "21", "5")
 
 
 def type_time(d, hour, minute):
-    # A double click on the hour selects its digits, which the typing then replaces (after a
-    # single click, whether a digit is taken depends on how the focus came).
-    d.click(d.controls.picker, dx=8, count=2)
+    # A click on the hour selects it, and the digits typed then replace it.
+    d.click(d.controls.picker, dx=8)
     d.type_clock(hour, minute)
 
 

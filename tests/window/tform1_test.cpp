@@ -151,6 +151,17 @@ public:
         form->DateTimePicker1->setFocus();
         form->DateTimePicker1->setSelectedSection(QDateTimeEdit::HourSection);
     }
+    QLineEdit* pickerText() const { return form->DateTimePicker1->findChild<QLineEdit*>(); }
+    // A point of the picker's text where a click puts the cursor at the given position.
+    QPoint pickerCursorPoint(int position) const {
+        QLineEdit* text = pickerText();
+        const int y = text->height() / 2;
+        for (int x = 0; x < text->width(); ++x)
+            if (text->cursorPositionAt({x, y}) == position)
+                return {x, y};
+        return {};
+    }
+    void clickPickerText(int position) { click(pickerText(), pickerCursorPoint(position)); }
 
 private slots:
     void init();
@@ -489,6 +500,12 @@ void TForm1Test::boundInputRecalculates_data() {
         t.form->CheckBox1->setFocus();
     }) << Action([](TForm1Test& t) { t.key(Qt::Key_Space); })
                                         << example << noBox;
+    QTest::newRow("picker hour clicked, digits typed") << Action([](TForm1Test& t) {
+        t.form->DateTimePicker1->setTime({9, 0});
+    }) << Action([](TForm1Test& t) {
+        t.clickPickerText(1);
+        t.type(QStringLiteral("12"));
+    }) << example << noBox;
     QTest::newRow("Edit10 typed digit") << Action([](TForm1Test& t) {
         t.form->Edit10->setText(QStringLiteral("5"));
         t.click(t.form->Edit10);
@@ -652,6 +669,23 @@ void TForm1Test::pickerChange_data() {
     }) << 1 << QTime(0, 0);
     QTest::newRow("Enter") << Action([](TForm1Test& t) { t.key(Qt::Key_Return); }) << 0
                            << QTime(12, 0);
+    // A single click selects the section under it, as Tab does for the first one: the digits
+    // typed next replace it.
+    QTest::newRow("hour clicked from another control, digits typed") << Action([](TForm1Test& t) {
+        t.form->Button1->setFocus();
+        t.clickPickerText(1);
+        t.type(QStringLiteral("09"));
+    }) << 2 << QTime(9, 0);
+    QTest::newRow("minutes clicked, digits typed") << Action([](TForm1Test& t) {
+        t.clickPickerText(4);
+        t.type(QStringLiteral("45"));
+    }) << 2 << QTime(12, 45);
+    QTest::newRow("seconds clicked, a digit typed") << Action([](TForm1Test& t) {
+        t.clickPickerText(7);
+        t.type(QStringLiteral("7"));
+    }) << 1 << QTime(12, 0, 7);
+    QTest::newRow("hour clicked, nothing typed")
+        << Action([](TForm1Test& t) { t.clickPickerText(1); }) << 0 << QTime(12, 0);
     QTest::newRow("time set in code") << Action([](TForm1Test& t) {
         t.form->DateTimePicker1->setTime({8, 30});
     }) << 0 << QTime(8, 30);
