@@ -3,6 +3,7 @@
 
 #include "tform1.h"
 
+#include "accessible_check_box.h"
 #include "error_display.h"
 #include "fixed_point.h"
 #include "recalculation.h"
@@ -11,6 +12,8 @@
 #include <QTime>
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+    // Before any control is asked for its accessible interface.
+    InstallAccessibleCheckBox();
     setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);

@@ -146,6 +146,14 @@ class WindowTest:
         d.click(d.controls.summer)
         d.wait_for("the summer-time box is unticked", lambda: (not d.summer_ticked(), None))
         expect_results(d, "summer time unticked", EXAMPLE_TEXTS)
+        # The same through the box's accessible action, as a screen reader ticks it.
+        d.do_action(d.controls.summer, "Toggle")
+        d.wait_for("the summer-time box is ticked by its action", lambda: (d.summer_ticked(), None))
+        expect_results(d, "summer time ticked by its action", summer)
+        d.do_action(d.controls.summer, "Toggle")
+        d.wait_for("the summer-time box is unticked by its action",
+                   lambda: (not d.summer_ticked(), None))
+        expect_results(d, "summer time unticked by its action", EXAMPLE_TEXTS)
 
         if self.result_right_edges() != edges:
             raise Failure(f"the results {d.results()} end at x={self.result_right_edges()}; "

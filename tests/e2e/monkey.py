@@ -7,7 +7,8 @@ seed, each followed by a check that the program still answers and shows nothing 
 Runs inside private_display.sh's X server and D-Bus session. The events are real ones, made by
 the X server's XTEST extension: clicks and double clicks on every control, spin arrows held down
 long enough to repeat, and keys (digits, signs, "$", letters, blanks, Backspace, Delete, Tab,
-Enter, Space, Up, Down, Page Up, Page Down). The controls are found on the accessibility bus
+Enter, Space, Up, Down, Page Up, Page Down); now and then the summer-time box is toggled through
+its accessible action, as a screen reader does. The controls are found on the accessibility bus
 by name and role (window_driver.py), and a click lands where a control's extents there put it.
 After every event the test waits until the program has handled it, then reads the controls and
 the results back through AT-SPI and checks:
@@ -352,6 +353,8 @@ class Monkey:
     def next_event(self, before):
         """One event as (kind, what, argument)."""
         roll = self.random.random()
+        if roll < 0.01:
+            return ("toggle", ("check box",), None)
         if roll < 0.45:
             what, rect = self.pick_target()
             return ("click", what, self.point_in(rect))
@@ -397,6 +400,12 @@ class Monkey:
                 self.open_boxes()
                 time.sleep(0.05)
             self.x.button(False)
+        elif kind == "toggle":
+            # The box is clicked a moment after the action has been answered.
+            d = self.driver
+            ticked = d.summer_ticked()
+            d.do_action(d.controls.summer, "Toggle")
+            d.wait_for("the summer-time box toggles", lambda: (d.summer_ticked() != ticked, None))
         elif kind == "date typed":
             for key in what:
                 self.x.key(key)

@@ -429,6 +429,15 @@ class Driver:
     def summer_ticked(self):
         return has_state(self.controls.summer, pyatspi.STATE_CHECKED)
 
+    def do_action(self, node, action_name):
+        """Runs the control's accessible action of that name, as a screen reader does."""
+        actions = node.queryAction()
+        names = [actions.getName(i) for i in range(actions.nActions)]
+        if action_name not in names:
+            raise Failure(f"{name(node)!r} offers the actions {names}, not {action_name!r}")
+        if not actions.doAction(names.index(action_name)):
+            raise Failure(f"{name(node)!r} refused its action {action_name!r}")
+
     def replace_text(self, node, new_text):
         """Replaces the whole text of the control that has the keyboard focus."""
         self.keys("ctrl+a")

@@ -9,7 +9,9 @@
 #include "tform1.h"
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAccessibleInterface>
+#include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
@@ -50,6 +52,7 @@ private slots:
     void spinArrows();
     void resultsLabelledByCaptions_data();
     void resultsLabelledByCaptions();
+    void checkBoxToggleIsAClick();
     void inputNamesAreUnique();
 };
 
@@ -184,6 +187,27 @@ void AccessibilityTest::resultsLabelledByCaptions() {
     QCOMPARE(Accessible(resultLabel)->text(QAccessible::Name), shown);
     // The buddy does not make the result reachable by the keyboard.
     QCOMPARE(resultLabel->focusPolicy(), Qt::NoFocus);
+}
+
+void AccessibilityTest::checkBoxToggleIsAClick() {
+    QAccessibleInterface* iface = Accessible(form->CheckBox1);
+    QAccessibleActionInterface* actions = iface->actionInterface();
+    QVERIFY(actions);
+    // The first action is the one a screen reader runs by default.
+    QCOMPARE(actions->actionNames(), QStringList({QAccessibleActionInterface::toggleAction(),
+                                                  QAccessibleActionInterface::setFocusAction()}));
+    QSignalSpy clicks(form->CheckBox1, &QCheckBox::clicked);
+    for (const bool ticked : {true, false}) {
+        actions->doAction(QAccessibleActionInterface::toggleAction());
+        QTRY_COMPARE(form->CheckBox1->isChecked(), ticked);
+        QCOMPARE(iface->state().checked, ticked);
+        QVERIFY(iface->state().checkable);
+    }
+    QCOMPARE(clicks.size(), 2);
+    // Its place on the screen is where a click toggles it, inside the control.
+    const QRect box(form->CheckBox1->mapToGlobal(QPoint(0, 0)), form->CheckBox1->size());
+    QVERIFY(box.contains(iface->rect()));
+    QVERIFY(!iface->rect().isEmpty());
 }
 
 void AccessibilityTest::inputNamesAreUnique() {

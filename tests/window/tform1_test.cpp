@@ -11,6 +11,8 @@
 #include "tform1.h"
 #include "window_placement.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QClipboard>
 #include <QMessageBox>
 #include <QPushButton>
@@ -162,6 +164,16 @@ public:
         return {};
     }
     void clickPickerText(int position) { click(pickerText(), pickerCursorPoint(position)); }
+    void toggleThroughAccessibility(const QString& action) {
+        QAccessibleInterface* box = QAccessible::queryAccessibleInterface(form->CheckBox1);
+        QAccessibleActionInterface* actions = box ? box->actionInterface() : nullptr;
+        QVERIFY(actions);
+        const bool ticked = form->CheckBox1->isChecked();
+        actions->doAction(action);
+        // The box is clicked once the action has returned.
+        QCOMPARE(form->CheckBox1->isChecked(), ticked);
+        QTRY_COMPARE(form->CheckBox1->isChecked(), !ticked);
+    }
 
 private slots:
     void init();
@@ -500,6 +512,24 @@ void TForm1Test::boundInputRecalculates_data() {
         t.form->CheckBox1->setFocus();
     }) << Action([](TForm1Test& t) { t.key(Qt::Key_Space); })
                                         << example << noBox;
+    // What a screen reader or an automation tool does through the accessibility bus.
+    QTest::newRow("check box by its accessible toggle action") << Action([](TForm1Test& t) {
+        t.form->CheckBox1->setChecked(true);
+    }) << Action([](TForm1Test& t) {
+        t.toggleThroughAccessibility(QAccessibleActionInterface::toggleAction());
+    }) << example << noBox;
+    QTest::newRow("check box by its accessible press action") << Action([](TForm1Test& t) {
+        t.form->CheckBox1->setChecked(true);
+    }) << Action([](TForm1Test& t) {
+        t.toggleThroughAccessibility(QAccessibleActionInterface::pressAction());
+    }) << example << noBox;
+    // The action is answered before the run and its error box.
+    QTest::newRow("check box by its accessible toggle action, a field emptied")
+        << Action([](TForm1Test& t) { t.form->Edit11->setText(QString()); })
+        << Action([](TForm1Test& t) {
+               t.toggleThroughAccessibility(QAccessibleActionInterface::toggleAction());
+           })
+        << NoResults << QStringLiteral("'' is not a valid integer value.");
     QTest::newRow("picker hour clicked, digits typed") << Action([](TForm1Test& t) {
         t.form->DateTimePicker1->setTime({9, 0});
     }) << Action([](TForm1Test& t) {
