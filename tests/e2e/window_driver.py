@@ -41,8 +41,10 @@ CALENDAR = "Data"
 PICKER = "Godzina"
 SUMMER_TIME = "Czas letni"
 BUTTON1 = "Oblicz"
-# The results are found through the captions that label them.
+# The results are found through the captions that label them; each reads as the number shown
+# followed by its unit.
 CAPTIONS = ("Wysokość", "Azymut")
+DEGREES = ("stopni", "stopnia")
 
 
 def spinner_name(field_name):
@@ -120,6 +122,14 @@ def relation_targets(node, relation_type):
         if relation.getRelationType() == relation_type:
             targets += [relation.getTarget(i) for i in range(relation.getNTargets())]
     return targets
+
+
+def shown_number(result):
+    """The number a result shows, from its accessible name: the number, then its unit."""
+    number, _, unit = result.rpartition(" ")
+    if unit not in DEGREES or not number:
+        raise Failure(f"the result reads {result!r}, not a number followed by its unit {DEGREES}")
+    return number
 
 
 def only(nodes, what):
@@ -418,7 +428,8 @@ class Driver:
         log(f"window {self.window} at {left},{top}, {width}x{height}")
 
     def results(self):
-        return tuple(name(label) for label in self.controls.results)
+        """The numbers the results show, read from their accessible names."""
+        return tuple(shown_number(name(label)) for label in self.controls.results)
 
     def field_text(self, index):
         return text(self.controls.fields[index])

@@ -99,12 +99,21 @@ void AccessibilityTest::controls_data() {
          "Czas środkowoeuropejski: UTC+1, a w czasie letnim UTC+2"},
         {"CheckBox1", QAccessible::CheckBox, "Czas letni",
          "Zaznaczone: zegar wyprzedza czas uniwersalny o dwie godziny zamiast o jedną"},
-        // The results read as the numbers shown; their captions are related, not folded in.
-        {"Label11", QAccessible::StaticText, "0", "Wysokość słońca nad horyzontem, w stopniach"},
-        {"Label12", QAccessible::StaticText, "0",
+        // The results read as the numbers shown with their unit; their captions are related,
+        // not folded in.
+        {"Label11", QAccessible::StaticText, "0 stopni",
+         "Wysokość słońca nad horyzontem, w stopniach"},
+        {"Label12", QAccessible::StaticText, "0 stopni",
          "Azymut słońca, od północy przez wschód, w stopniach"},
         {"Label8", QAccessible::StaticText, "Wysokość", ""},
         {"Label13", QAccessible::StaticText, "Azymut", ""},
+        // The marks read as the units they stand for, not as the letters they are drawn with.
+        {"Label17", QAccessible::StaticText, "stopni", ""},
+        {"Label25", QAccessible::StaticText, "stopni", ""},
+        {"Label1", QAccessible::StaticText, "stopni", ""},
+        {"Label2", QAccessible::StaticText, "stopni", ""},
+        {"Label26", QAccessible::StaticText, "setnych", ""},
+        {"Label27", QAccessible::StaticText, "setnych", ""},
         // Never seen, but it holds the focus at start: it says what Enter on it does.
         {"Button1", QAccessible::Button, "Oblicz",
          "Przelicza położenie słońca; wyniki zmieniają się też same po każdej zmianie danych",
@@ -180,11 +189,13 @@ void AccessibilityTest::resultsLabelledByCaptions() {
     // The caption labels nothing else, and the result labels nothing.
     QVERIFY(Related(resultLabel, QAccessible::Labelled).isEmpty());
 
-    // After a recalculation the name is the new number, in the regional decimal separator.
+    // After a recalculation the name is the new number, in the regional decimal separator,
+    // with its unit; the text shown is the number alone.
     QVERIFY(form->Button1->hasFocus());
     QTest::keyClick(form->windowHandle(), Qt::Key_Return);
     shown.replace(u'.', tarvelin::RegionalDecimalSeparator());
-    QCOMPARE(Accessible(resultLabel)->text(QAccessible::Name), shown);
+    QCOMPARE(qobject_cast<QLabel*>(resultLabel)->text(), shown);
+    QCOMPARE(Accessible(resultLabel)->text(QAccessible::Name), shown + QStringLiteral(" stopnia"));
     // The buddy does not make the result reachable by the keyboard.
     QCOMPARE(resultLabel->focusPolicy(), Qt::NoFocus);
 }
