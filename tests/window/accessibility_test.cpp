@@ -114,6 +114,9 @@ void AccessibilityTest::controls_data() {
         {"Label2", QAccessible::StaticText, "stopni", ""},
         {"Label26", QAccessible::StaticText, "setnych", ""},
         {"Label27", QAccessible::StaticText, "setnych", ""},
+        // The calendar's arrows show only an icon.
+        {"qt_calendar_prevmonth", QAccessible::Button, "Poprzedni miesiąc", ""},
+        {"qt_calendar_nextmonth", QAccessible::Button, "Następny miesiąc", ""},
         // Never seen, but it holds the focus at start: it says what Enter on it does.
         {"Button1", QAccessible::Button, "Oblicz",
          "Przelicza położenie słońca; wyniki zmieniają się też same po każdej zmianie danych",
