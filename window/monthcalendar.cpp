@@ -3,11 +3,15 @@
 
 #include "monthcalendar.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QFontMetrics>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTextCharFormat>
+#include <QToolButton>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -35,13 +39,31 @@ MonthCalendar::MonthCalendar(QWidget* parent) : QCalendarWidget(parent) {
     header.setFontFamilies({NarrowFamily});
     setHeaderTextFormat(header);
     RemoveTabFocus(this);
-    for (QWidget* part : findChildren<QWidget*>())
-        watch(part);
+    for (QWidget* part : findChildren<QWidget*>()) {
+        RemoveTabFocus(part);
+        // The month menu is a window of its own: its mouse events belong to the press on the
+        // month's button that opened it.
+        if (!part->isWindow())
+            part->installEventFilter(this);
+    }
+    monthButton_ = findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+    yearField_ = findChild<QWidget*>(QStringLiteral("qt_calendar_yearedit"));
+    if (monthButton_ && monthButton_->menu())
+        connect(monthButton_->menu(), &QMenu::triggered, this, [this] { monthChosen_ = true; });
+    connect(this, &QCalendarWidget::currentPageChanged, this, &MonthCalendar::carrySelection);
+    nameArrows();
 }
 
-void MonthCalendar::watch(QWidget* part) {
-    RemoveTabFocus(part);
-    part->installEventFilter(this);
+void MonthCalendar::nameArrows() {
+    // The arrows show only an icon; without a name a screen reader says just "button".
+    const struct {
+        const char* objectName;
+        const char* name;
+    } arrows[] = {{"qt_calendar_prevmonth", "Poprzedni miesiąc"},
+                  {"qt_calendar_nextmonth", "Następny miesiąc"}};
+    for (const auto& arrow : arrows)
+        if (auto* button = findChild<QToolButton*>(QString::fromLatin1(arrow.objectName)))
+            button->setAccessibleName(QString::fromUtf8(arrow.name));
 }
 
 void MonthCalendar::resizeEvent(QResizeEvent* event) {
@@ -64,38 +86,142 @@ void MonthCalendar::chooseDayNames() {
                                    : QCalendarWidget::SingleLetterDayNames);
 }
 
+void MonthCalendar::carrySelection(int year, int month) {
+    ++pageTurns_;
+    // Keyboard moves and dates set in code turn the page to the selection: nothing to carry.
+    const QDate selected = selectedDate();
+    if (selected.year() == year && selected.month() == month)
+        return;
+    const int lastDay = QDate(year, month, 1).daysInMonth();
+    setSelectedDate(QDate(year, month, std::min(selected.day(), lastDay)));
+}
+
+bool MonthCalendar::isPart(const QObject* object) const {
+    return object == this ||
+           (object->isWidgetType() && isAncestorOf(static_cast<const QWidget*>(object)));
+}
+
 bool MonthCalendar::releaseInside(const QMouseEvent& release) const {
     return rect().contains(mapFromGlobal(release.globalPosition().toPoint()));
 }
 
+void MonthCalendar::deliver(QObject* receiver, QEvent* event) {
+    // The event, and its copies for the parents it propagates to, pass this filter once more on
+    // their way: that pass lets them through.
+    delivering_ = true;
+    QCoreApplication::sendEvent(receiver, event);
+    delivering_ = false;
+}
+
 bool MonthCalendar::eventFilter(QObject* watched, QEvent* event) {
+    if (delivering_)
+        return QCalendarWidget::eventFilter(watched, event);
+    if (!isPart(watched))
+        return filterElsewhere(watched, event);
+    return filterPart(watched, event) || QCalendarWidget::eventFilter(watched, event);
+}
+
+bool MonthCalendar::filterPart(QObject* part, QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        if (IsLeft(event))
-            pressed_ = true;
-        break;
-    case QEvent::MouseButtonDblClick:
-        // The second press of a double click: the release after it is not a click.
-        if (IsLeft(event))
-            pressed_ = false;
-        break;
-    case QEvent::MouseButtonRelease:
-        if (IsLeft(event) && pressed_ && !delivering_) {
-            pressed_ = false;
-            auto* release = static_cast<QMouseEvent*>(event);
-            const bool inside = releaseInside(*release);
-            // Let the part handle the release first (it may still move the selection or turn
-            // the month), then report the click.
-            delivering_ = true;
-            QCoreApplication::sendEvent(watched, release);
-            delivering_ = false;
-            if (inside)
-                emit userClicked();
+        if (!IsLeft(event))
+            return false;
+        if (part == monthButton_) {
+            // Its own pass while it opens the menu goes through untouched.
+            if (openingMenu_)
+                return false;
+            openMonthMenu(part, event);
             return true;
         }
-        break;
-    default:
-        break;
+        held_ = pressed_ = true;
+        turnsAtPress_ = pageTurns_;
+        return false;
+    case QEvent::MouseButtonDblClick:
+        // The second press of a double click is no click, though it may still turn the page.
+        if (IsLeft(event)) {
+            held_ = true;
+            pressed_ = false;
+            turnsAtPress_ = pageTurns_;
+        }
+        return false;
+    case QEvent::MouseButtonRelease:
+        if (!IsLeft(event) || !held_)
+            return false;
+        finishRelease(part, static_cast<QMouseEvent*>(event));
+        return true;
+    case QEvent::FocusOut:
+        // A press on another control takes the focus from the year's field before anyone sees
+        // the press: the field ends its editing and turns the page then.
+        if (part != yearField_ ||
+            static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason)
+            return false;
+        {
+            const int turns = pageTurns_;
+            deliver(part, event);
+            // A press on the calendar itself makes its own click.
+            const QWidget* pressed = QApplication::focusWidget();
+            if (pageTurns_ != turns && !(pressed && isPart(pressed)))
+                reportClickSoon();
+        }
+        return true;
+    case QEvent::Wheel: {
+        const int turns = pageTurns_;
+        deliver(part, event);
+        if (pageTurns_ != turns)
+            emit userClicked();
+        return true;
     }
-    return QCalendarWidget::eventFilter(watched, event);
+    default:
+        return false;
+    }
+}
+
+void MonthCalendar::finishRelease(QObject* part, QMouseEvent* release) {
+    const bool click = pressed_ && releaseInside(*release);
+    // Let the part handle the release first (it may still move the selection or turn the
+    // page), then report the click.
+    deliver(part, release);
+    const bool turned = pageTurns_ != turnsAtPress_;
+    held_ = pressed_ = false;
+    if (click || turned)
+        emit userClicked();
+}
+
+void MonthCalendar::openMonthMenu(QObject* button, QEvent* press) {
+    // The press opens the month menu and returns only once the menu has closed; its release
+    // goes to the menu. A press the menu closes with may land on another part meanwhile.
+    held_ = pressed_ = false;
+    monthChosen_ = false;
+    const int turns = pageTurns_;
+    // Not deliver(): the menu's own loop runs meanwhile, and the events it handles to the other
+    // parts must be watched as ever.
+    openingMenu_ = true;
+    QCoreApplication::sendEvent(button, press);
+    openingMenu_ = false;
+    if (std::exchange(monthChosen_, false) || pageTurns_ != turns)
+        emit userClicked();
+}
+
+bool MonthCalendar::filterElsewhere(QObject* watched, QEvent* event) {
+    // While the year is edited the calendar watches the whole application: a press anywhere
+    // else in the window that takes no focus ends the editing and may turn the page. The press
+    // is taken for that.
+    const int turns = pageTurns_;
+    const bool taken = QCalendarWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseButtonPress && pageTurns_ != turns)
+        reportClickSoon();
+    return taken;
+}
+
+void MonthCalendar::reportClickSoon() {
+    // Once the press that turned the page has been handled; its release lands elsewhere.
+    if (std::exchange(clickPending_, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            clickPending_ = false;
+            emit userClicked();
+        },
+        Qt::QueuedConnection);
 }

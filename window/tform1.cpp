@@ -3,6 +3,7 @@
 
 #include "tform1.h"
 
+#include "accessible_check_box.h"
 #include "error_display.h"
 #include "fixed_point.h"
 #include "recalculation.h"
@@ -11,10 +12,31 @@
 #include <QTime>
 #include <utility>
 
+namespace {
+
+// A result as a screen reader reads it: the number with its unit. A number with a fraction
+// takes "stopnia" ("23,67 stopnia"); the one whole number a result shows is the "0" before
+// the first run ("0 stopni").
+QString SpokenDegrees(const QString& number) {
+    const bool fraction = number.contains(tarvelin::RegionalDecimalSeparator());
+    return number + (fraction ? QStringLiteral(" stopnia") : QStringLiteral(" stopni"));
+}
+
+void ShowResult(QLabel& label, const QString& number) {
+    label.setText(number);
+    label.setAccessibleName(SpokenDegrees(number));
+}
+
+} // namespace
+
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+    // Before any control is asked for its accessible interface.
+    InstallAccessibleCheckBox();
     setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    for (QLabel* result : {Label11, Label12})
+        ShowResult(*result, result->text());
     // Bound only now, so the texts given while the window was built fire nothing.
     bindInputs();
     Button1->setFocus();
@@ -56,6 +78,6 @@ void TForm1::Button1Click() {
     values.summerTime = CheckBox1->isChecked();
     values.decimalSeparator = tarvelin::RegionalDecimalSeparator();
     const tarvelin::ResultTexts results = tarvelin::Recalculate(values);
-    Label11->setText(results.altitude);
-    Label12->setText(results.azimuth);
+    ShowResult(*Label11, results.altitude);
+    ShowResult(*Label12, results.azimuth);
 }

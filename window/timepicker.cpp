@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -61,6 +62,18 @@ TimePicker::TimePicker(QWidget* parent) : QTimeEdit(parent) {
         if (std::exchange(edited_, false))
             emit userChanged();
     });
+    lineEdit()->installEventFilter(this);
+}
+
+bool TimePicker::eventFilter(QObject* watched, QEvent* event) {
+    // A click puts only the cursor into a section, where a typed digit makes no valid time and
+    // is refused: a click selects the section under it instead, as Tab does, so that digits
+    // typed next replace it. A drag that selected text keeps its selection.
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+        !lineEdit()->hasSelectedText())
+        setSelectedSection(currentSection());
+    return QTimeEdit::eventFilter(watched, event);
 }
 
 QString TimePicker::formatWithoutZone(const QString& longTimeFormat) {

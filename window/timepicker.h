@@ -26,6 +26,7 @@ signals:
     void userChanged();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:

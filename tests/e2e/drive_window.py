@@ -10,8 +10,10 @@ locale it runs in. Every control is found on the accessibility bus by its access
 name and role, and clicked where its extents there put it.
 
 The test makes the whole input known before it compares a result exactly: the time is typed
-into the time picker, the date is picked on the calendar (its month reached with the calendar's
-keyboard, the day clicked), the place is typed into the four fields. Every expected text comes
+into the time picker after a click on its hour, the date is picked on the calendar (its page
+turned every way there is, the selection going with it; its month reached with the calendar's
+keyboard, the day clicked), the place is typed into the four fields, the summer-time box is
+ticked by the mouse and through its accessible action. Every expected text comes
 from expected_texts, which runs the window's own recalculation; the documented example is also
 checked against its fixed texts. The result labels are read as a screen reader reads them: a
 label's text is its accessible name. At the end the test closes the window and expects the
@@ -39,14 +41,23 @@ OTHER_PLACE = ("52", "23", "21", "5")
 
 
 def type_time(d, hour, minute):
-    # A double click on the hour selects its digits, which the typing then replaces (after a
-    # single click, whether a digit is taken depends on how the focus came).
-    d.click(d.controls.picker, dx=8, count=2)
+    # A click on the hour selects it, and the digits typed then replace it.
+    d.click(d.controls.picker, dx=8)
     d.type_clock(hour, minute)
 
 
 def pick_day(d, day):
     d.click(d.day_cell(day))
+
+
+def next_month(date):
+    """The same day of the next month (the days used here are in every month)."""
+    return (date.replace(day=1) + datetime.timedelta(days=31)).replace(day=date.day)
+
+
+def expect_selected(d, what, date):
+    d.wait_for(f"{what}: the calendar selects {date}",
+               lambda: (d.find_selected_date() == date, d.find_selected_date()))
 
 
 def expect_results(d, what, texts):
@@ -101,6 +112,40 @@ class WindowTest:
             expect_results(d, f"{what}, typed {text!r}", texts)
         return tuple(now)
 
+    def turn_pages(self, date):
+        """Turns the calendar's page every way there is. The selected date goes with the page
+        to the same day of the new month; a page turned with the mouse recalculates, one
+        turned with the keyboard does not. Returns the date then selected."""
+        d = self.d
+        turns = [("the next-month arrow clicked", lambda: d.click(d.controls.next_month),
+                  next_month(date)),
+                 ("the previous-month arrow clicked",
+                  lambda: d.click(d.controls.previous_month), date)]
+        # From the month menu: an item below the calendar, where the click is released
+        # outside it.
+        month = 11 if date.month != 11 else 10
+        turns.append((f"month {month} picked from the menu", lambda: d.pick_month(month),
+                      date.replace(month=month)))
+        for what, turn, selected in turns:
+            turn()
+            expect_selected(d, what, selected)
+            expect_results(d, what, self.expected(selected, *EXAMPLE_TIME, EXAMPLE_PLACE))
+        # The year typed into its field and Enter: the keyboard turns the page, and the
+        # results stay those of the date before.
+        before = d.results()
+        d.click(d.controls.year_button)  # a click on the calendar: the date stays, and so do they
+        expect_results(d, "the year clicked", before)
+        # A year after the example's, so that the keyboard pages back to it in a few steps.
+        year = EXAMPLE_DATE.year + (1 if selected.year != EXAMPLE_DATE.year + 1 else 2)
+        d.type_text(str(year))
+        d.keys("Return")
+        selected = selected.replace(year=year)
+        expect_selected(d, f"{year} typed into the year and Enter", selected)
+        if d.results() != before:
+            raise Failure(f"the year typed changed the results to {d.results()}")
+        log(f"{year} typed: the calendar selects {selected}, the results stay {before}")
+        return selected
+
     def result_right_edges(self):
         return [left + width for left, _, width, _ in map(self.d.extents, self.d.controls.results)]
 
@@ -120,8 +165,14 @@ class WindowTest:
         day = 5 if today.day != 5 else 6
         pick_day(d, day)
         clicked = today.replace(day=day)
-        before_paging = self.expected(clicked, *EXAMPLE_TIME, EXAMPLE_PLACE)
-        expect_results(d, f"day {clicked} clicked", before_paging)
+        expect_results(d, f"day {clicked} clicked",
+                       self.expected(clicked, *EXAMPLE_TIME, EXAMPLE_PLACE))
+
+        # The page carries the selection. Then a click on a day gives the calendar the keyboard.
+        paged = self.turn_pages(clicked)
+        pick_day(d, day)
+        before_paging = self.expected(paged, *EXAMPLE_TIME, EXAMPLE_PLACE)
+        expect_results(d, f"day {paged} clicked", before_paging)
 
         # Paging with the keyboard leaves the results alone: once the calendar shows the target
         # month, every key has been handled, so the labels can be compared at once.
@@ -152,6 +203,14 @@ class WindowTest:
         d.click(d.controls.summer)
         d.wait_for("the summer-time box is unticked", lambda: (not d.summer_ticked(), None))
         expect_results(d, "summer time unticked", EXAMPLE_TEXTS)
+        # The same through the box's accessible action, as a screen reader ticks it.
+        d.do_action(d.controls.summer, "Toggle")
+        d.wait_for("the summer-time box is ticked by its action", lambda: (d.summer_ticked(), None))
+        expect_results(d, "summer time ticked by its action", summer)
+        d.do_action(d.controls.summer, "Toggle")
+        d.wait_for("the summer-time box is unticked by its action",
+                   lambda: (not d.summer_ticked(), None))
+        expect_results(d, "summer time unticked by its action", EXAMPLE_TEXTS)
 
         if self.result_right_edges() != edges:
             raise Failure(f"the results {d.results()} end at x={self.result_right_edges()}; "

@@ -7,7 +7,8 @@ seed, each followed by a check that the program still answers and shows nothing 
 Runs inside private_display.sh's X server and D-Bus session. The events are real ones, made by
 the X server's XTEST extension: clicks and double clicks on every control, spin arrows held down
 long enough to repeat, and keys (digits, signs, "$", letters, blanks, Backspace, Delete, Tab,
-Enter, Space, Up, Down, Page Up, Page Down). The controls are found on the accessibility bus
+Enter, Space, Up, Down, Page Up, Page Down); now and then the summer-time box is toggled through
+its accessible action, as a screen reader does. The controls are found on the accessibility bus
 by name and role (window_driver.py), and a click lands where a control's extents there put it.
 After every event the test waits until the program has handled it, then reads the controls and
 the results back through AT-SPI and checks:
@@ -17,7 +18,9 @@ the results back through AT-SPI and checks:
 - at most one error box is open; each one says what the recalculation says for the controls'
   values; it is closed by the test, and closing it changes no input;
 - the results are what the recalculation gives for the controls' values, or the texts they
-  showed before the event when the event ran no recalculation or its recalculation failed;
+  showed before the event when the event ran no recalculation or its recalculation failed; a
+  changed field, a toggled box and a date the mouse moved (a click on a day, a page turned with
+  the arrows, the month menu or a click that ends the year's editing) always recalculate;
 - a key typed into a field arrives there: inserted, deleted or stepped as the key says, and
   nothing else changes a field but its spin arrows.
 """
@@ -190,19 +193,26 @@ class XInput:
             time.sleep(0.0002)
         return False
 
-    def other_windows(self):
-        """The program's mapped top-level windows other than the main one and its pop-ups."""
+    def mapped_windows(self, popups):
+        """The program's mapped top-level windows other than the main one: its pop-ups (the
+        calendar's month menu), or the others."""
         found = []
         for child in self.root.query_tree().children:
             if child.id == self.main.id:
                 continue
             attributes = child.get_attributes()
-            if attributes.map_state != X.IsViewable or attributes.override_redirect:
+            if attributes.map_state != X.IsViewable or bool(attributes.override_redirect) != popups:
                 continue
             pid = child.get_full_property(self.atoms["_NET_WM_PID"], X.AnyPropertyType)
             if pid and pid.value and pid.value[0] == self.pid:
                 found.append(child)
         return found
+
+    def other_windows(self):
+        return self.mapped_windows(popups=False)
+
+    def popup_open(self):
+        return bool(self.mapped_windows(popups=True))
 
     def screen_rect(self, window):
         """(left, top, width, height) of a top-level window on the screen."""
@@ -353,6 +363,8 @@ class Monkey:
     def next_event(self, before):
         """One event as (kind, what, argument)."""
         roll = self.random.random()
+        if roll < 0.01:
+            return ("toggle", ("check box",), None)
         if roll < 0.45:
             what, rect = self.pick_target()
             return ("click", what, self.point_in(rect))
@@ -398,6 +410,12 @@ class Monkey:
                 self.open_boxes()
                 time.sleep(0.05)
             self.x.button(False)
+        elif kind == "toggle":
+            # The box is clicked a moment after the action has been answered.
+            d = self.driver
+            ticked = d.summer_ticked()
+            d.do_action(d.controls.summer, "Toggle")
+            d.wait_for("the summer-time box toggles", lambda: (d.summer_ticked() != ticked, None))
         elif kind == "date typed":
             for key in what:
                 self.x.key(key)
@@ -408,17 +426,22 @@ class Monkey:
         else:
             self.x.key(what)
 
-    def touches_calendar(self, event, before):
-        """Whether the event may change the calendar's date: reading it takes long."""
+    def touches_calendar(self, event, before, popup):
+        """Whether the event may change the calendar's date: reading it takes long. With the
+        month menu open (popup) any click may pick a month; with the year's field open (it holds
+        the focus, none of the controls read does) any press ends its editing and turns the
+        page."""
         kind, _, argument = event
+        if popup or before.focused in ("calendar", None):
+            return kind != "toggle"
         if kind in ("click", "double click", "hold"):
             point = argument[0] if kind == "hold" else argument
             return inside(self.calendar_rect, *point)
-        return kind == "date typed" or before.focused in ("calendar", None)
+        return kind == "date typed"
 
     # ---- the checks ----
 
-    def check_results(self, before, after, box_seen):
+    def check_results(self, event, before, after, box_seen):
         """The results are the recalculation's for the controls' values, or the texts they
         showed before the event when it ran no recalculation or its recalculation failed.
 
@@ -427,8 +450,10 @@ class Monkey:
         number into its own field (or moves the time, which cannot fail), so within one event
         either the first recalculation fails, its box ends the repeat and the results stay as
         before, or every one succeeds and the last one ran with what the controls hold now.
-        A changed field or check box always recalculates; other events may not, and leave the
-        results as they were even where the controls now give others (a date moved with the
+        A changed field or check box always recalculates, and so does a date the mouse moved:
+        a click that moves it (on a day, an arrow, the month menu, or anywhere while the year is
+        edited) is a click on the calendar, or a page it turned. Other events may not, and leave
+        the results as they were even where the controls now give others (a date moved with the
         keyboard, say)."""
         answers = self.answers(after)
         computed = [texts for verdict, texts in answers if verdict == "ok"]
@@ -438,7 +463,9 @@ class Monkey:
                 raise Failure(f"after a failure the results changed from {previous} to "
                               f"{after.labels}")
             return
-        recalculated = before.fields != after.fields or before.summer != after.summer
+        by_mouse = event[0] in ("click", "double click", "hold")
+        recalculated = (before.fields != after.fields or before.summer != after.summer or
+                        (by_mouse and before.date != after.date))
         if recalculated:
             self.recalculated += 1
             if not computed:
@@ -602,17 +629,18 @@ class Monkey:
             event = self.next_event(before)
             event_started = time.monotonic()
             try:
+                popup = self.x.popup_open()
                 self.send(event)
                 self.settle()
                 boxes = self.open_boxes()
                 box_seen = bool(boxes)
-                calendar = self.touches_calendar(event, before)
+                calendar = self.touches_calendar(event, before, popup)
                 after = self.handle_box(boxes[0], before) if boxes else self.read(calendar)
                 if not calendar and number % CALENDAR_CHECK_EVERY == 0:
                     if self.read_date() != after.date:
                         raise Failure(f"the calendar's date changed by itself to {self.date}")
                 self.check_fields(event, before, after)
-                self.check_results(before, after, box_seen)
+                self.check_results(event, before, after, box_seen)
             except Failure as error:
                 raise Failure(f"event {number} ({event[0]} {event[1]}): {error}\n"
                               f"  before: {before}") from None

@@ -22,7 +22,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from window_driver import (CALENDAR, CAPTIONS, EXAMPLE_DATE, EXAMPLE_PLACE,  # noqa: E402
                            EXAMPLE_TEXTS, EXAMPLE_TIME, FIELDS, PICKER, SUMMER_TIME, Expected,
                            Failure, argument_parser, check_first_result, descendants, drive,
-                           has_state, log)
+                           has_state, log, name)
 
 
 class ScreenReader:
@@ -58,6 +58,11 @@ class ScreenReader:
         at_start = check_first_result(d, self.recalculation)
         log("results found through their captions: " + ", ".join(
             f"{caption} {result!r}" for caption, result in zip(CAPTIONS, at_start)))
+        # The degree and minute marks are drawn as letters but read as the units they stand for.
+        marks = [name(node) for node in descendants(d.frame)
+                 if node.getRole() == pyatspi.ROLE_LABEL and name(node).strip() in ("o", "'")]
+        if marks:
+            raise Failure(f"labels read as the letters they are drawn with: {marks}")
 
         self.pick_date(EXAMPLE_DATE)
         if d.results() != at_start:
@@ -72,8 +77,8 @@ class ScreenReader:
             raise Failure(f"{SUMMER_TIME!r} is ticked")
         d.wait_for(f"the results read {EXAMPLE_TEXTS}",
                    lambda: (d.results() == EXAMPLE_TEXTS, d.results()))
-        log("the example: " + ", ".join(f"{caption} {result}"
-                                        for caption, result in zip(CAPTIONS, d.results())))
+        log("the example: " + ", ".join(f"{caption} {name(result)}"
+                                        for caption, result in zip(CAPTIONS, d.controls.results)))
         d.program.check_running()
 
 

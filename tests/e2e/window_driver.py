@@ -41,8 +41,13 @@ CALENDAR = "Data"
 PICKER = "Godzina"
 SUMMER_TIME = "Czas letni"
 BUTTON1 = "Oblicz"
-# The results are found through the captions that label them.
+# The results are found through the captions that label them; each reads as the number shown
+# followed by its unit.
 CAPTIONS = ("Wysokość", "Azymut")
+DEGREES = ("stopni", "stopnia")
+# The calendar's month arrows.
+PREVIOUS_MONTH = "Poprzedni miesiąc"
+NEXT_MONTH = "Następny miesiąc"
 
 
 def spinner_name(field_name):
@@ -138,6 +143,14 @@ def relation_targets(node, relation_type):
     return targets
 
 
+def shown_number(result):
+    """The number a result shows, from its accessible name: the number, then its unit."""
+    number, _, unit = result.rpartition(" ")
+    if unit not in DEGREES or not number:
+        raise Failure(f"the result reads {result!r}, not a number followed by its unit {DEGREES}")
+    return number
+
+
 def only(nodes, what):
     if len(nodes) != 1:
         raise Failure(f"{len(nodes)} objects are {what}, not one")
@@ -194,18 +207,19 @@ class Controls:
         return result
 
     def find_calendar_parts(self):
-        """The navigation bar's buttons: the month and the year by their names, the two
-        unnamed ones (previous and next month) left and right of them; and the day table."""
+        """The navigation bar's buttons, each by its name: the month arrows, the month and
+        the year; and the day table."""
         buttons = [node for node in descendants(self.calendar)
                    if node.getRole() == pyatspi.ROLE_PUSH_BUTTON]
         self.month_button = only([b for b in buttons if name(b).strip() in MONTHS],
                                  "month buttons in the calendar")
         self.year_button = only([b for b in buttons if re.fullmatch(r"[0-9]+", name(b).strip())],
                                 "year buttons in the calendar")
-        unnamed = sorted((b for b in buttons if not name(b).strip()), key=lambda b: box(b).x)
-        if len(unnamed) != 2:
-            raise Failure(f"the calendar has {len(unnamed)} unnamed buttons, not two")
-        self.previous_month, self.next_month = unnamed
+        self.previous_month, self.next_month = (
+            only([b for b in buttons if name(b) == arrow], f"buttons named {arrow!r}")
+            for arrow in (PREVIOUS_MONTH, NEXT_MONTH))
+        if box(self.previous_month).x >= box(self.next_month).x:
+            raise Failure(f"{PREVIOUS_MONTH!r} lies right of {NEXT_MONTH!r}")
         tables = []
         for node in descendants(self.calendar):
             try:
@@ -437,7 +451,8 @@ class Driver:
         log(f"window {self.window} at {left},{top}, {width}x{height}")
 
     def results(self):
-        return tuple(name(label) for label in self.controls.results)
+        """The numbers the results show, read from their accessible names."""
+        return tuple(shown_number(name(label)) for label in self.controls.results)
 
     def field_text(self, index):
         return text(self.controls.fields[index])
@@ -447,6 +462,15 @@ class Driver:
 
     def summer_ticked(self):
         return has_state(self.controls.summer, pyatspi.STATE_CHECKED)
+
+    def do_action(self, node, action_name):
+        """Runs the control's accessible action of that name, as a screen reader does."""
+        actions = node.queryAction()
+        names = [actions.getName(i) for i in range(actions.nActions)]
+        if action_name not in names:
+            raise Failure(f"{name(node)!r} offers the actions {names}, not {action_name!r}")
+        if not actions.doAction(names.index(action_name)):
+            raise Failure(f"{name(node)!r} refused its action {action_name!r}")
 
     def replace_text(self, node, new_text):
         """Replaces the whole text of the control that has the keyboard focus."""
@@ -462,6 +486,26 @@ class Driver:
         want = f"{hour:02}:{minute:02}:00"
         self.wait_for(f"the time picker shows {want}",
                       lambda: (self.picker_text().startswith(want), self.picker_text()))
+
+    def popups(self):
+        """The program's open pop-up windows (menus) as (left, top, width, height) on the
+        screen, in device pixels. A pop-up is on no accessibility bus: only the X server knows
+        where it is."""
+        x = Xlib.display.Display()
+        try:
+            pid_atom = x.intern_atom("_NET_WM_PID")
+            found = []
+            for child in x.screen().root.query_tree().children:
+                attributes = child.get_attributes()
+                if attributes.map_state != Xlib.X.IsViewable or not attributes.override_redirect:
+                    continue
+                pid = child.get_full_property(pid_atom, Xlib.X.AnyPropertyType)
+                if pid and pid.value and pid.value[0] == self.program.process.pid:
+                    geometry = child.get_geometry()
+                    found.append((geometry.x, geometry.y, geometry.width, geometry.height))
+            return found
+        finally:
+            x.close()
 
     # ---- the calendar, read as its cells and navigation bar announce it ----
 
@@ -480,7 +524,7 @@ class Driver:
 
     def find_selected_date(self):
         """The calendar's selected date, or None when the shown month does not show it (the
-        navigation bar turns the shown month and leaves the date alone). The days of the
+        page carries the selection, so only while the two are read apart). The days of the
         months before and after that the grid shows count as theirs."""
         year, month = self.shown_month()
         table = self.controls.day_table
@@ -519,6 +563,17 @@ class Driver:
         want = (target.year, target.month)
         self.wait_for(f"the calendar shows {want}",
                       lambda: (self.shown_month() == want, self.shown_month()))
+
+    def pick_month(self, month):
+        """Picks a month from the calendar's month menu with the mouse: a click on the
+        month's name opens the menu, a click on the middle of one of its twelve items, which
+        share its height, picks that month."""
+        self.click(self.controls.month_button)
+        menu = self.wait_for("the month menu is open", lambda: (len(self.popups()) == 1,
+                                                               self.popups()))[0]
+        left, top, width, height = menu
+        self.click_at(left + width // 2, top + height * (2 * month - 1) // 24)
+        self.wait_for("the month menu is closed", lambda: (not self.popups(), self.popups()))
 
     def day_cell(self, day):
         """The cell of the given day of the shown month. Days up to 21 come first in reading

@@ -9,7 +9,9 @@
 #include "tform1.h"
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAccessibleInterface>
+#include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
@@ -50,6 +52,7 @@ private slots:
     void spinArrows();
     void resultsLabelledByCaptions_data();
     void resultsLabelledByCaptions();
+    void checkBoxToggleIsAClick();
     void inputNamesAreUnique();
 };
 
@@ -96,11 +99,11 @@ void AccessibilityTest::controls_data() {
          "Czas środkowoeuropejski: UTC+1, a w czasie letnim UTC+2"},
         {"CheckBox1", QAccessible::CheckBox, "Czas letni",
          "Zaznaczone: zegar wyprzedza czas uniwersalny o dwie godziny zamiast o jedną"},
-        // The results read as the numbers shown, here the example's, which the window opens
-        // with; their captions are related, not folded in.
-        {"Label11", QAccessible::StaticText, "23.67",
+        // The results read as the numbers shown with their unit, here the example's, which the
+        // window opens with; their captions are related, not folded in.
+        {"Label11", QAccessible::StaticText, "23.67 stopnia",
          "Wysokość słońca nad horyzontem, w stopniach"},
-        {"Label12", QAccessible::StaticText, "188.52",
+        {"Label12", QAccessible::StaticText, "188.52 stopnia",
          "Azymut słońca, od północy przez wschód, w stopniach"},
         // The groups read as their captions, the blanks at their ends kept.
         {"GroupBox1", QAccessible::Grouping, " Data i czas ", ""},
@@ -108,6 +111,16 @@ void AccessibilityTest::controls_data() {
         {"GroupBox3", QAccessible::Grouping, " Położenie słońca ", ""},
         {"Label8", QAccessible::StaticText, "Wysokość", ""},
         {"Label13", QAccessible::StaticText, "Azymut", ""},
+        // The marks read as the units they stand for, not as the letters they are drawn with.
+        {"Label17", QAccessible::StaticText, "stopni", ""},
+        {"Label25", QAccessible::StaticText, "stopni", ""},
+        {"Label1", QAccessible::StaticText, "stopni", ""},
+        {"Label2", QAccessible::StaticText, "stopni", ""},
+        {"Label26", QAccessible::StaticText, "setnych", ""},
+        {"Label27", QAccessible::StaticText, "setnych", ""},
+        // The calendar's arrows show only an icon.
+        {"qt_calendar_prevmonth", QAccessible::Button, "Poprzedni miesiąc", ""},
+        {"qt_calendar_nextmonth", QAccessible::Button, "Następny miesiąc", ""},
         // Never seen, but it holds the focus at start: it says what Enter on it does.
         {"Button1", QAccessible::Button, "Oblicz",
          "Przelicza położenie słońca; wyniki zmieniają się też same po każdej zmianie danych",
@@ -185,14 +198,38 @@ void AccessibilityTest::resultsLabelledByCaptions() {
     // The caption labels nothing else, and the result labels nothing.
     QVERIFY(Related(resultLabel, QAccessible::Labelled).isEmpty());
 
-    // After a recalculation the name is the new number, in the regional decimal separator.
+    // After a recalculation the name is the new number, in the regional decimal separator,
+    // with its unit; the text shown is the number alone.
     qobject_cast<QLabel*>(resultLabel)->setText(QStringLiteral("0"));
+    resultLabel->setAccessibleName(QStringLiteral("0 stopni"));
     QVERIFY(form->Button1->hasFocus());
     QTest::keyClick(form->windowHandle(), Qt::Key_Return);
     shown.replace(u'.', tarvelin::RegionalDecimalSeparator());
-    QCOMPARE(Accessible(resultLabel)->text(QAccessible::Name), shown);
+    QCOMPARE(qobject_cast<QLabel*>(resultLabel)->text(), shown);
+    QCOMPARE(Accessible(resultLabel)->text(QAccessible::Name), shown + QStringLiteral(" stopnia"));
     // The buddy does not make the result reachable by the keyboard.
     QCOMPARE(resultLabel->focusPolicy(), Qt::NoFocus);
+}
+
+void AccessibilityTest::checkBoxToggleIsAClick() {
+    QAccessibleInterface* iface = Accessible(form->CheckBox1);
+    QAccessibleActionInterface* actions = iface->actionInterface();
+    QVERIFY(actions);
+    // The first action is the one a screen reader runs by default.
+    QCOMPARE(actions->actionNames(), QStringList({QAccessibleActionInterface::toggleAction(),
+                                                  QAccessibleActionInterface::setFocusAction()}));
+    QSignalSpy clicks(form->CheckBox1, &QCheckBox::clicked);
+    for (const bool ticked : {true, false}) {
+        actions->doAction(QAccessibleActionInterface::toggleAction());
+        QTRY_COMPARE(form->CheckBox1->isChecked(), ticked);
+        QCOMPARE(iface->state().checked, ticked);
+        QVERIFY(iface->state().checkable);
+    }
+    QCOMPARE(clicks.size(), 2);
+    // Its place on the screen is where a click toggles it, inside the control.
+    const QRect box(form->CheckBox1->mapToGlobal(QPoint(0, 0)), form->CheckBox1->size());
+    QVERIFY(box.contains(iface->rect()));
+    QVERIFY(!iface->rect().isEmpty());
 }
 
 void AccessibilityTest::inputNamesAreUnique() {

@@ -12,7 +12,10 @@
 #include "tform1.h"
 #include "window_placement.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QClipboard>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -20,6 +23,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -137,10 +141,46 @@ public:
         auto* view = form->MonthCalendar1->findChild<QTableView*>();
         return view->visualRect(view->model()->index(0, 2)).center();
     }
-    QToolButton* nextMonthButton() const {
-        return form->MonthCalendar1->findChild<QToolButton*>(
-            QStringLiteral("qt_calendar_nextmonth"));
+    QToolButton* calendarButton(const char* name) const {
+        return form->MonthCalendar1->findChild<QToolButton*>(QString::fromLatin1(name));
     }
+    QToolButton* nextMonthButton() const { return calendarButton("qt_calendar_nextmonth"); }
+    QToolButton* previousMonthButton() const { return calendarButton("qt_calendar_prevmonth"); }
+    // A press on the month's button opens the month menu and returns once it has closed: what
+    // is done in the menu is scheduled beforehand.
+    void inMonthMenu(const std::function<void(QMenu&)>& use) {
+        QTimer::singleShot(50, form.get(), [use] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+                use(*menu);
+        });
+        QToolButton* button = calendarButton("qt_calendar_monthbutton");
+        QTest::mousePress(button, Qt::LeftButton);
+        QTest::mouseRelease(button, Qt::LeftButton);
+    }
+    // Picks a month from the month menu with the mouse; false where the item does not lie
+    // below the calendar although it should, or does although it should not.
+    bool chooseMonth(int month, bool belowCalendar) {
+        bool placed = false;
+        inMonthMenu([&](QMenu& menu) {
+            QAction* item = menu.actions().at(month - 1);
+            const QRect itemOnScreen(menu.mapToGlobal(menu.actionGeometry(item).topLeft()),
+                                     menu.actionGeometry(item).size());
+            const QRect calendar(form->MonthCalendar1->mapToGlobal(QPoint(0, 0)),
+                                 form->MonthCalendar1->size());
+            placed = calendar.intersects(itemOnScreen) != belowCalendar;
+            click(&menu, menu.actionGeometry(item).center());
+        });
+        return placed;
+    }
+    void wheelOverDays(int degrees) {
+        QWidget* viewport = calendarViewport();
+        const QPointF at = dayCentre(15);
+        QWheelEvent wheel(at, viewport->mapToGlobal(at), {}, {0, degrees * 8}, Qt::NoButton, {},
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(viewport, &wheel);
+    }
+    // Clicks the year, which opens its field with the year selected.
+    void editYear() { click(calendarButton("qt_calendar_yearbutton")); }
 
     // The centre of one of the picker's spin arrows.
     QPoint pickerArrow(QStyle::SubControl arrow) const {
@@ -156,6 +196,27 @@ public:
     void focusPickerHour() {
         form->DateTimePicker1->setFocus();
         form->DateTimePicker1->setSelectedSection(QDateTimeEdit::HourSection);
+    }
+    QLineEdit* pickerText() const { return form->DateTimePicker1->findChild<QLineEdit*>(); }
+    // A point of the picker's text where a click puts the cursor at the given position.
+    QPoint pickerCursorPoint(int position) const {
+        QLineEdit* text = pickerText();
+        const int y = text->height() / 2;
+        for (int x = 0; x < text->width(); ++x)
+            if (text->cursorPositionAt({x, y}) == position)
+                return {x, y};
+        return {};
+    }
+    void clickPickerText(int position) { click(pickerText(), pickerCursorPoint(position)); }
+    void toggleThroughAccessibility(const QString& action) {
+        QAccessibleInterface* box = QAccessible::queryAccessibleInterface(form->CheckBox1);
+        QAccessibleActionInterface* actions = box ? box->actionInterface() : nullptr;
+        QVERIFY(actions);
+        const bool ticked = form->CheckBox1->isChecked();
+        actions->doAction(action);
+        // The box is clicked once the action has returned.
+        QCOMPARE(form->CheckBox1->isChecked(), ticked);
+        QTRY_COMPARE(form->CheckBox1->isChecked(), !ticked);
     }
 
 private slots:
@@ -184,6 +245,9 @@ private slots:
     void boundInputRecalculates();
     void calendarClick_data();
     void calendarClick();
+    void pageTurn_data();
+    void pageTurn();
+    void heldArrowReleasedOutside();
     void pickerChange_data();
     void pickerChange();
     void spinStep_data();
@@ -538,9 +602,27 @@ void TForm1Test::boundInputRecalculates_data() {
     QTest::newRow("calendar click on the day names") << nothing << Action([](TForm1Test& t) {
         t.click(t.calendarViewport(), t.dayNameCentre());
     }) << example << noBox;
-    QTest::newRow("calendar next-month arrow")
-        << nothing << Action([](TForm1Test& t) { t.click(t.nextMonthButton()); }) << example
-        << noBox;
+    QTest::newRow("calendar next-month arrow") << Action([](TForm1Test& t) {
+        t.form->MonthCalendar1->setSelectedDate({2009, 10, 5});
+    }) << Action([](TForm1Test& t) { t.click(t.nextMonthButton()); })
+                                               << example << noBox;
+    QTest::newRow("calendar month menu") << Action([](TForm1Test& t) {
+        t.form->MonthCalendar1->setSelectedDate({2009, 3, 5});
+    }) << Action([](TForm1Test& t) { QVERIFY(t.chooseMonth(11, true)); })
+                                         << example << noBox;
+    QTest::newRow("calendar year typed, click elsewhere") << Action([](TForm1Test& t) {
+        t.form->MonthCalendar1->setSelectedDate({2012, 11, 5});
+        t.editYear();
+        t.type(QStringLiteral("2009"));
+    }) << Action([](TForm1Test& t) {
+        t.click(t.form.get(), {100, 100});
+    }) << example << noBox;
+    QTest::newRow("calendar year typed, click into a field") << Action([](TForm1Test& t) {
+        t.form->MonthCalendar1->setSelectedDate({2012, 11, 5});
+        t.editYear();
+        t.type(QStringLiteral("2009"));
+    }) << Action([](TForm1Test& t) { t.click(t.form->Edit10); })
+                                                             << example << noBox;
     QTest::newRow("picker typed hour") << Action([](TForm1Test& t) {
         t.form->DateTimePicker1->setTime({11, 0});
         t.focusPickerHour();
@@ -565,6 +647,30 @@ void TForm1Test::boundInputRecalculates_data() {
         t.form->CheckBox1->setFocus();
     }) << Action([](TForm1Test& t) { t.key(Qt::Key_Space); })
                                         << example << noBox;
+    // What a screen reader or an automation tool does through the accessibility bus.
+    QTest::newRow("check box by its accessible toggle action") << Action([](TForm1Test& t) {
+        t.form->CheckBox1->setChecked(true);
+    }) << Action([](TForm1Test& t) {
+        t.toggleThroughAccessibility(QAccessibleActionInterface::toggleAction());
+    }) << example << noBox;
+    QTest::newRow("check box by its accessible press action") << Action([](TForm1Test& t) {
+        t.form->CheckBox1->setChecked(true);
+    }) << Action([](TForm1Test& t) {
+        t.toggleThroughAccessibility(QAccessibleActionInterface::pressAction());
+    }) << example << noBox;
+    // The action is answered before the run and its error box.
+    QTest::newRow("check box by its accessible toggle action, a field emptied")
+        << Action([](TForm1Test& t) { t.form->Edit11->setText(QString()); })
+        << Action([](TForm1Test& t) {
+               t.toggleThroughAccessibility(QAccessibleActionInterface::toggleAction());
+           })
+        << NoResults << QStringLiteral("'' is not a valid integer value.");
+    QTest::newRow("picker hour clicked, digits typed") << Action([](TForm1Test& t) {
+        t.form->DateTimePicker1->setTime({9, 0});
+    }) << Action([](TForm1Test& t) {
+        t.clickPickerText(1);
+        t.type(QStringLiteral("12"));
+    }) << example << noBox;
     QTest::newRow("Edit10 typed digit") << Action([](TForm1Test& t) {
         t.form->Edit10->setText(QStringLiteral("5"));
         t.click(t.form->Edit10);
@@ -630,6 +736,7 @@ void TForm1Test::boundInputRecalculates() {
     QVERIFY(!QApplication::activeModalWidget());
     boxes.seen.clear();
     act(*this);
+    QCoreApplication::sendPostedEvents(); // what the loop does at once after the action
     QCOMPARE(results(), shown);
     QStringList texts;
     for (const BoxSeen& seen : boxes.seen)
@@ -651,8 +758,6 @@ void TForm1Test::calendarClick_data() {
     QTest::newRow("click on the day names")
         << Action([](TForm1Test& t) { t.click(t.calendarViewport(), t.dayNameCentre()); }) << 1
         << ExampleDate;
-    QTest::newRow("click on the next-month arrow")
-        << Action([](TForm1Test& t) { t.click(t.nextMonthButton()); }) << 1 << ExampleDate;
     QTest::newRow("double click: its second press is no click")
         << Action([](TForm1Test& t) { t.doubleClick(t.calendarViewport(), t.dayCentre(6)); }) << 1
         << QDate(2009, 11, 6);
@@ -701,6 +806,148 @@ void TForm1Test::calendarClick() {
         QCOMPARE(readAtClick.last(), date);
 }
 
+// Turning the calendar's page moves the selected date to the same day of the new month, or to
+// the month's last day where it is shorter. A page turned with the mouse counts as a click, the
+// keyboard and code never do. Each row arranges (the clicks are counted from then on) and acts.
+void TForm1Test::pageTurn_data() {
+    QTest::addColumn<Action>("arrange");
+    QTest::addColumn<Action>("act");
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<QDate>("date");
+
+    const Action nothing = [](TForm1Test&) {};
+    const auto selected = [](QDate date) {
+        return Action([date](TForm1Test& t) { t.form->MonthCalendar1->setSelectedDate(date); });
+    };
+    const Action next = [](TForm1Test& t) { t.click(t.nextMonthButton()); };
+    const Action previous = [](TForm1Test& t) { t.click(t.previousMonthButton()); };
+    const auto yearTyped = [](QDate start, const char* year) {
+        return Action([start, year](TForm1Test& t) {
+            t.form->MonthCalendar1->setSelectedDate(start);
+            t.editYear();
+            t.type(QString::fromLatin1(year));
+        });
+    };
+
+    QTest::newRow("next-month arrow") << nothing << next << 1 << QDate(2009, 12, 5);
+    QTest::newRow("previous-month arrow") << nothing << previous << 1 << QDate(2009, 10, 5);
+    QTest::newRow("next-month arrow from the 31st: the last day")
+        << selected({2010, 1, 31}) << next << 1 << QDate(2010, 2, 28);
+    QTest::newRow("previous-month arrow into a leap February")
+        << selected({2012, 3, 31}) << previous << 1 << QDate(2012, 2, 29);
+    QTest::newRow("next-month arrow into the next year")
+        << selected({2009, 12, 31}) << next << 1 << QDate(2010, 1, 31);
+    // The second press of a double click is no click, but the page it turns counts.
+    QTest::newRow("double click on the next-month arrow")
+        << nothing << Action([](TForm1Test& t) { t.doubleClick(t.nextMonthButton()); }) << 2
+        << QDate(2010, 1, 5);
+    QTest::newRow("month menu, a month over the calendar")
+        << nothing << Action([](TForm1Test& t) { QVERIFY(t.chooseMonth(2, false)); }) << 1
+        << QDate(2009, 2, 5);
+    // The release lands on the menu, outside the calendar.
+    QTest::newRow("month menu, a month below the calendar")
+        << selected({2009, 1, 31})
+        << Action([](TForm1Test& t) { QVERIFY(t.chooseMonth(11, true)); }) << 1
+        << QDate(2009, 11, 30);
+    QTest::newRow("month menu, the shown month")
+        << nothing << Action([](TForm1Test& t) { QVERIFY(t.chooseMonth(11, true)); }) << 1
+        << ExampleDate;
+    QTest::newRow("month menu closed with Escape") << nothing << Action([](TForm1Test& t) {
+        t.inMonthMenu([](QMenu& menu) { QTest::keyClick(&menu, Qt::Key_Escape); });
+    }) << 0 << ExampleDate;
+    QTest::newRow("month menu, a click on a day closes it") << nothing << Action([](TForm1Test& t) {
+        t.inMonthMenu([&t](QMenu& menu) {
+            const QPoint day = t.calendarViewport()->mapToGlobal(t.dayCentre(3));
+            QVERIFY(!menu.geometry().contains(day));
+            t.click(&menu, menu.mapFromGlobal(day));
+        });
+    }) << 0 << ExampleDate;
+    QTest::newRow("year typed, Enter")
+        << yearTyped(ExampleDate, "2012") << Action([](TForm1Test& t) { t.key(Qt::Key_Return); })
+        << 0 << QDate(2012, 11, 5);
+    QTest::newRow("year typed, Enter: from 29 February to a common year")
+        << yearTyped({2012, 2, 29}, "2013") << Action([](TForm1Test& t) { t.key(Qt::Key_Return); })
+        << 0 << QDate(2013, 2, 28);
+    // A press outside the year's field ends its editing, and is taken by it.
+    QTest::newRow("year typed, a click on the days")
+        << yearTyped(ExampleDate, "2012")
+        << Action([](TForm1Test& t) { t.click(t.calendarViewport(), t.dayCentre(6)); }) << 1
+        << QDate(2012, 11, 5);
+    QTest::newRow("year typed, a click outside the calendar")
+        << yearTyped(ExampleDate, "2012") << Action([](TForm1Test& t) {
+               t.click(t.form.get(), {100, 100});
+           })
+        << 1 << QDate(2012, 11, 5);
+    // The field takes the focus first, and the year's field ends its editing as it loses it.
+    QTest::newRow("year typed, a click into a field")
+        << yearTyped(ExampleDate, "2012") << Action([](TForm1Test& t) {
+               t.click(t.form->Edit12);
+               QVERIFY(t.form->Edit12->hasFocus());
+           })
+        << 1 << QDate(2012, 11, 5);
+    QTest::newRow("year typed, a click on the picker's arrow")
+        << yearTyped(ExampleDate, "2012") << Action([](TForm1Test& t) {
+               t.click(t.form->DateTimePicker1, t.pickerArrow(QStyle::SC_SpinBoxUp));
+               QCOMPARE(t.form->DateTimePicker1->time(), QTime(13, 0));
+           })
+        << 1 << QDate(2012, 11, 5);
+    QTest::newRow("year typed, Tab")
+        << yearTyped(ExampleDate, "2012") << Action([](TForm1Test& t) { t.key(Qt::Key_Tab); }) << 0
+        << QDate(2012, 11, 5);
+    QTest::newRow("year typed, a click on the next-month arrow")
+        << yearTyped(ExampleDate, "2012") << next << 1 << QDate(2012, 11, 5);
+    QTest::newRow("wheel over the days, down")
+        << nothing << Action([](TForm1Test& t) { t.wheelOverDays(-15); }) << 1
+        << QDate(2009, 12, 5);
+    QTest::newRow("wheel over the days, too little to turn")
+        << nothing << Action([](TForm1Test& t) { t.wheelOverDays(-5); }) << 0 << ExampleDate;
+    QTest::newRow("Page Down in the days")
+        << Action([](TForm1Test& t) { t.form->MonthCalendar1->setFocus(); })
+        << Action([](TForm1Test& t) { t.key(Qt::Key_PageDown); }) << 0 << QDate(2009, 12, 5);
+    QTest::newRow("page turned in code")
+        << nothing << Action([](TForm1Test& t) { t.form->MonthCalendar1->setCurrentPage(2010, 2); })
+        << 0 << QDate(2010, 2, 5);
+    QTest::newRow("date in another month set in code")
+        << nothing << selected({2011, 6, 30}) << 0 << QDate(2011, 6, 30);
+}
+
+void TForm1Test::pageTurn() {
+    QFETCH(Action, arrange);
+    QFETCH(Action, act);
+    QFETCH(int, clicks);
+    QFETCH(QDate, date);
+
+    arrange(*this);
+    QList<QDate> readAtClick;
+    connect(form->MonthCalendar1, &MonthCalendar::userClicked, this,
+            [&] { readAtClick << form->MonthCalendar1->selectedDate(); });
+    act(*this);
+    // A click ended elsewhere is reported once its press has been handled.
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(form->MonthCalendar1->selectedDate(), date);
+    QCOMPARE(form->MonthCalendar1->yearShown(), date.year());
+    QCOMPARE(form->MonthCalendar1->monthShown(), date.month());
+    QCOMPARE(readAtClick.size(), clicks);
+    if (clicks > 0)
+        QCOMPARE(readAtClick.last(), date);
+}
+
+void TForm1Test::heldArrowReleasedOutside() {
+    // The arrow repeats while held; let go outside the calendar it makes no click, but the
+    // pages it turned count as one.
+    QList<QDate> readAtClick;
+    connect(form->MonthCalendar1, &MonthCalendar::userClicked, this,
+            [&] { readAtClick << form->MonthCalendar1->selectedDate(); });
+    QToolButton* arrow = nextMonthButton();
+    QTest::mousePress(arrow, Qt::LeftButton);
+    QTRY_VERIFY(form->MonthCalendar1->selectedDate() >= QDate(2010, 1, 5));
+    QTest::mouseRelease(arrow, Qt::LeftButton, {},
+                        arrow->mapFromGlobal(form->mapToGlobal(QPoint(100, 100))));
+    const QDate date = form->MonthCalendar1->selectedDate();
+    QCOMPARE(date.day(), 5);
+    QCOMPARE(readAtClick, QList<QDate>{date});
+}
+
 void TForm1Test::pickerChange_data() {
     QTest::addColumn<Action>("act");
     QTest::addColumn<int>("changes");
@@ -728,6 +975,23 @@ void TForm1Test::pickerChange_data() {
     }) << 1 << QTime(0, 0);
     QTest::newRow("Enter") << Action([](TForm1Test& t) { t.key(Qt::Key_Return); }) << 0
                            << QTime(12, 0);
+    // A single click selects the section under it, as Tab does for the first one: the digits
+    // typed next replace it.
+    QTest::newRow("hour clicked from another control, digits typed") << Action([](TForm1Test& t) {
+        t.form->Button1->setFocus();
+        t.clickPickerText(1);
+        t.type(QStringLiteral("09"));
+    }) << 2 << QTime(9, 0);
+    QTest::newRow("minutes clicked, digits typed") << Action([](TForm1Test& t) {
+        t.clickPickerText(4);
+        t.type(QStringLiteral("45"));
+    }) << 2 << QTime(12, 45);
+    QTest::newRow("seconds clicked, a digit typed") << Action([](TForm1Test& t) {
+        t.clickPickerText(7);
+        t.type(QStringLiteral("7"));
+    }) << 1 << QTime(12, 0, 7);
+    QTest::newRow("hour clicked, nothing typed")
+        << Action([](TForm1Test& t) { t.clickPickerText(1); }) << 0 << QTime(12, 0);
     QTest::newRow("time set in code") << Action([](TForm1Test& t) {
         t.form->DateTimePicker1->setTime({8, 30});
     }) << 0 << QTime(8, 30);
