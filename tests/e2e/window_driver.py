@@ -238,9 +238,12 @@ class Program:
     """The program under test and the accessibility bus it talks to."""
 
     def __init__(self, app, bus_launcher, log_path, arguments=()):
+        # The bus logs apart: its daemon names the program's command line when the program
+        # activates a service, which is not the program speaking.
+        self._bus_log = open(log_path + ".bus", "w")
         self._log = open(log_path, "w")
         self._bus = subprocess.Popen([bus_launcher, "--launch-immediately"],
-                                     stdout=self._log, stderr=subprocess.STDOUT)
+                                     stdout=self._bus_log, stderr=subprocess.STDOUT)
         self.process = subprocess.Popen([app, *arguments], stdout=self._log,
                                         stderr=subprocess.STDOUT)
         self.arguments = list(arguments)
@@ -261,6 +264,7 @@ class Program:
                     process.kill()
                     process.wait()
         self._log.close()
+        self._bus_log.close()
 
     def output(self):
         with open(self.log_path, errors="replace") as f:
