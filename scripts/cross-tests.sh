@@ -3,17 +3,23 @@
 # SPDX-FileCopyrightText: Tarvelin contributors
 #
 # The calculation and its tests on every processor Debian builds for, and on Windows:
-#   cross-tests.sh [build folder, default build-cross] [target...]
+#   cross-tests.sh [--window-tests] [build folder, default build-cross] [target...]
 # builds tests/cross natively with GCC (the reference), then with Clang and with each cross
 # compiler of cmake/toolchains/ (default: all of them), all at once, and runs each build's tests,
 # under qemu-user or Wine where the target is foreign. The consistency check of every build
 # compares its results for the same drawn inputs with the reference build's. On arm64 and i386
 # the recalculation core and its suite are built and run too, against Debian's Qt for that
-# processor, which cross-sysroot.sh unpacks into the build folder (fetched once, then kept).
-# Expects the packages of debian-packages.txt (install-deps.sh installs them). Exits non-zero if
-# any build or test fails, after printing the log of each that did.
+# processor, which cross-sysroot.sh unpacks into the build folder (fetched once, then kept);
+# with --window-tests the widget tests too, on arm64. Expects the packages of
+# debian-packages.txt (install-deps.sh installs them). Exits non-zero if any build or test
+# fails, after printing the log of each that did.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+window_tests=
+if [ "${1:-}" = --window-tests ]; then
+    window_tests=1
+    shift
+fi
 out=${1:-$root/build-cross}
 shift $(($# ? 1 : 0))
 if (($#)); then
@@ -24,12 +30,18 @@ else
 fi
 mkdir -p "$out"
 
-# The targets whose recalculation core is tested too, and the Debian architecture of each.
+# The targets whose recalculation core is tested too, and the Debian architecture of each; the
+# widget tests run on the first.
 declare -A qt_arch=([aarch64-linux-gnu]=arm64 [i686-linux-gnu]=i386)
+window_target=aarch64-linux-gnu
 qt_sysroots=()
 for target in "${targets[@]}"; do
     if [ -n "${qt_arch[$target]:-}" ]; then
-        qt_sysroots+=("${qt_arch[$target]}:core")
+        set=core
+        if [ -n "$window_tests" ] && [ "$target" = "$window_target" ]; then
+            set=window
+        fi
+        qt_sysroots+=("${qt_arch[$target]}:$set")
     fi
 done
 
@@ -52,7 +64,7 @@ seconds_since() {
 
 # One target: build, then run its tests; one line of timings, the log in <target>.log.
 run_target() {
-    local target=$1 dir=$out/$1 log=$out/$1.log start built
+    local target=$1 dir=$out/$1 log=$out/$1.log start built test_jobs=2
     local options=(-DTARVELIN_REFERENCE_PROGRAM="$out/reference/solar_consistency")
     if [ "$target" = clang ]; then
         options+=(-DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14)
@@ -61,6 +73,13 @@ run_target() {
     fi
     if [ -n "${qt_arch[$target]:-}" ]; then
         options+=(-DTARVELIN_QT_SYSROOT="$out/sysroot/${qt_arch[$target]}")
+        if [ -n "$window_tests" ] && [ "$target" = "$window_target" ]; then
+            options+=(-DTARVELIN_CROSS_WINDOW_TESTS=ON)
+            # Four of the widget tests are long single runs of a window suite.
+            test_jobs=4
+        else
+            options+=(-DTARVELIN_CROSS_WINDOW_TESTS=OFF)
+        fi
     fi
     start=$(date +%s)
     if ! configure_and_build "$dir" "$share" "" "${options[@]}" >"$log" 2>&1; then
@@ -68,7 +87,7 @@ run_target() {
         return 1
     fi
     built=$(date +%s)
-    if ! ctest --test-dir "$dir" --output-on-failure --parallel 2 >>"$log" 2>&1; then
+    if ! ctest --test-dir "$dir" --output-on-failure --parallel "$test_jobs" >>"$log" 2>&1; then
         echo "$target: tests FAILED (build $((built - start)) s, tests $(seconds_since "$built") s)"
         return 1
     fi

@@ -17,11 +17,13 @@ jobs=$(nproc)
 # The calculation and its tests built with Clang and with each cross compiler, run under qemu-user
 # and Wine, and their results for drawn inputs compared with the native build's; the core's
 # suite on arm64 and i386. With cores to spare it runs beside the steps below, at a lower
-# priority, in a process group of its own that is stopped if this script stops early.
+# priority, in a process group of its own that is stopped if this script stops early, and runs
+# the widget tests on arm64 too.
 cross=("$root/scripts/cross-tests.sh" "$root/build-cross")
 cross_log=$root/build-cross/cross-tests.log
 cross_pid=
 if ((jobs >= 8)); then
+    cross=("$root/scripts/cross-tests.sh" --window-tests "$root/build-cross")
     mkdir -p "$root/build-cross"
     setsid nice -n 10 "${cross[@]}" >"$cross_log" 2>&1 &
     cross_pid=$!
