@@ -47,6 +47,10 @@ mkdir -p "$state/lists/partial" "$state/cache/archives/partial" "$folder/debs"
 touch "$state/status"
 archs=()
 for request in "$@"; do
+    if ! [[ $request =~ ^[a-z0-9]+:(core|window)$ ]]; then
+        echo "$request: not <Debian architecture>:<core|window>" >&2
+        exit 2
+    fi
     archs+=("${request%%:*}")
 done
 apt_options=(
@@ -55,7 +59,7 @@ apt_options=(
     -o Dir::Cache::pkgcache=pkgcache.bin -o Dir::Cache::srcpkgcache=
     # The first architecture asked for stands for the native one, which apt always adds.
     -o "APT::Architecture=${archs[0]}" -o "APT::Architectures=$(IFS=,; echo "${archs[*]}")"
-    -o Acquire::Languages=none -o Debug::NoLocking=1 -q
+    -o Acquire::Languages=none -o DPkg::Lock::Timeout=900 -q
 )
 if [ "$(id -u)" -eq 0 ]; then
     # apt fetches as the _apt user, who may not write in a folder of the build tree; as root it
@@ -110,12 +114,15 @@ make_sysroot() {
     mkdir -p "$debs"
     start=$(date +%s)
     mapfile -t names <<<"$wanted"
-    # One line a package: 'URI' file size hash.
-    files=$(apt-get "${apt_options[@]}" download --print-uris "${names[@]}" | cut -d' ' -f2) &&
-        (cd "$debs" && apt-get "${apt_options[@]}" download "${names[@]}") \
-            >"$folder/$arch.download.log" 2>&1 ||
-        { cat "$folder/$arch.download.log" >&2; return 1; }
-    echo "$arch ($set): $(fetched "$folder/$arch.download.log"), $(seconds_since "$start") s"
+    local log=$folder/$arch.download.log
+    # --print-uris: one line a package, 'URI' file size hash.
+    if ! files=$(apt-get "${apt_options[@]}" download --print-uris "${names[@]}" 2>"$log" |
+        cut -d' ' -f2) || ! (cd "$debs" && apt-get "${apt_options[@]}" download "${names[@]}") \
+        >>"$log" 2>&1; then
+        cat "$log" >&2
+        return 1
+    fi
+    echo "$arch ($set): $(fetched "$log"), $(seconds_since "$start") s"
 
     start=$(date +%s)
     rm -rf "$root" "$stamp"
@@ -129,12 +136,5 @@ make_sysroot() {
 }
 
 for request in "$@"; do
-    arch=${request%%:*} set=${request#*:}
-    case $set in
-    core | window) make_sysroot "$arch" "$set" ;;
-    *)
-        echo "$request: the set is core or window" >&2
-        exit 2
-        ;;
-    esac
+    make_sysroot "${request%%:*}" "${request#*:}"
 done
