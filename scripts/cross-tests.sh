@@ -3,15 +3,23 @@
 # SPDX-FileCopyrightText: Tarvelin contributors
 #
 # The calculation and its tests on every processor Debian builds for, and on Windows:
-#   cross-tests.sh [build folder, default build-cross] [target...]
+#   cross-tests.sh [--window-tests] [build folder, default build-cross] [target...]
 # builds tests/cross natively with GCC (the reference), then with Clang and with each cross
 # compiler of cmake/toolchains/ (default: all of them), all at once, and runs each build's tests,
 # under qemu-user or Wine where the target is foreign. The consistency check of every build
-# compares its results for the same drawn inputs with the reference build's. Expects the packages
-# of debian-packages.txt (install-deps.sh installs them). Exits non-zero if any build or test
+# compares its results for the same drawn inputs with the reference build's. On arm64 and i386
+# the recalculation core and its suite are built and run too, against Debian's Qt for that
+# processor, which cross-sysroot.sh unpacks into the build folder (fetched once, then kept);
+# with --window-tests the widget tests too, on arm64. Expects the packages of
+# debian-packages.txt (install-deps.sh installs them). Exits non-zero if any build or test
 # fails, after printing the log of each that did.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+window_tests=
+if [ "${1:-}" = --window-tests ]; then
+    window_tests=1
+    shift
+fi
 out=${1:-$root/build-cross}
 shift $(($# ? 1 : 0))
 if (($#)); then
@@ -21,6 +29,21 @@ else
              s390x-linux-gnu riscv64-linux-gnu x86_64-w64-mingw32)
 fi
 mkdir -p "$out"
+
+# The targets whose recalculation core is tested too, and the Debian architecture of each; the
+# widget tests run on the first.
+declare -A qt_arch=([aarch64-linux-gnu]=arm64 [i686-linux-gnu]=i386)
+window_target=aarch64-linux-gnu
+qt_sysroots=()
+for target in "${targets[@]}"; do
+    if [ -n "${qt_arch[$target]:-}" ]; then
+        set=core
+        if [ -n "$window_tests" ] && [ "$target" = "$window_target" ]; then
+            set=window
+        fi
+        qt_sysroots+=("${qt_arch[$target]}:$set")
+    fi
+done
 
 cores=$(nproc)
 # The builds run side by side: each gets a share of the cores, at least one.
@@ -41,12 +64,22 @@ seconds_since() {
 
 # One target: build, then run its tests; one line of timings, the log in <target>.log.
 run_target() {
-    local target=$1 dir=$out/$1 log=$out/$1.log start built
+    local target=$1 dir=$out/$1 log=$out/$1.log start built test_jobs=2
     local options=(-DTARVELIN_REFERENCE_PROGRAM="$out/reference/solar_consistency")
     if [ "$target" = clang ]; then
         options+=(-DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14)
     else
         options+=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/$target.cmake")
+    fi
+    if [ -n "${qt_arch[$target]:-}" ]; then
+        options+=(-DTARVELIN_QT_SYSROOT="$out/sysroot/${qt_arch[$target]}")
+        if [ -n "$window_tests" ] && [ "$target" = "$window_target" ]; then
+            options+=(-DTARVELIN_CROSS_WINDOW_TESTS=ON)
+            # Four of the widget tests are long single runs of a window suite.
+            test_jobs=4
+        else
+            options+=(-DTARVELIN_CROSS_WINDOW_TESTS=OFF)
+        fi
     fi
     start=$(date +%s)
     if ! configure_and_build "$dir" "$share" "" "${options[@]}" >"$log" 2>&1; then
@@ -54,16 +87,24 @@ run_target() {
         return 1
     fi
     built=$(date +%s)
-    if ! ctest --test-dir "$dir" --output-on-failure --parallel 2 >>"$log" 2>&1; then
+    if ! ctest --test-dir "$dir" --output-on-failure --parallel "$test_jobs" >>"$log" 2>&1; then
         echo "$target: tests FAILED (build $((built - start)) s, tests $(seconds_since "$built") s)"
         return 1
     fi
     echo "$target: passed (build $((built - start)) s, tests $(seconds_since "$built") s)"
 }
 
+# Debian's Qt for the targets that need it, unpacked while the reference is built; those targets
+# start once it is there, the others at once.
+start=$(date +%s)
+sysroot_pid=
+if ((${#qt_sysroots[@]})); then
+    "$root/scripts/cross-sysroot.sh" "$out/sysroot" "${qt_sysroots[@]}" >"$out/sysroot.log" 2>&1 &
+    sysroot_pid=$!
+fi
+
 # The reference: the consistency program only, built natively with GCC (the main build runs the
 # native tests).
-start=$(date +%s)
 if ! configure_and_build "$out/reference" "$cores" solar_consistency >"$out/reference.log" 2>&1; then
     cat "$out/reference.log"
     echo "x86-64 reference build FAILED"
@@ -71,20 +112,44 @@ if ! configure_and_build "$out/reference" "$cores" solar_consistency >"$out/refe
 fi
 echo "x86-64 reference (GCC): built ($(seconds_since "$start") s)"
 
-pids=()
-for target in "${targets[@]}"; do
-    run_target "$target" &
-    pids+=($!)
-done
+declare -A pids
 failed=()
-for i in "${!targets[@]}"; do
-    if ! wait "${pids[$i]}"; then
-        failed+=("${targets[$i]}")
+for target in "${targets[@]}"; do
+    if [ -z "${qt_arch[$target]:-}" ]; then
+        run_target "$target" &
+        pids[$target]=$!
+    fi
+done
+if [ -n "$sysroot_pid" ]; then
+    if wait "$sysroot_pid"; then
+        sed 's/^/Qt sysroot: /' "$out/sysroot.log"
+        for target in "${targets[@]}"; do
+            if [ -n "${qt_arch[$target]:-}" ]; then
+                run_target "$target" &
+                pids[$target]=$!
+            fi
+        done
+    else
+        cat "$out/sysroot.log"
+        echo "Qt sysroot FAILED: no build for ${qt_sysroots[*]}"
+        for target in "${targets[@]}"; do
+            if [ -n "${qt_arch[$target]:-}" ]; then
+                rm -f "$out/$target.log"
+                failed+=("$target")
+            fi
+        done
+    fi
+fi
+for target in "${targets[@]}"; do
+    if [ -n "${pids[$target]:-}" ] && ! wait "${pids[$target]}"; then
+        failed+=("$target")
     fi
 done
 for target in "${failed[@]}"; do
-    echo "---- $target: $out/$target.log"
-    cat "$out/$target.log"
+    if [ -f "$out/$target.log" ]; then
+        echo "---- $target: $out/$target.log"
+        cat "$out/$target.log"
+    fi
 done
 echo "cross tests: ${#targets[@]} targets, ${#failed[@]} failed, $(seconds_since "$start") s"
 ((${#failed[@]} == 0))

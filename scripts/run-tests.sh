@@ -4,8 +4,8 @@
 # Installs what is missing, builds everything and runs every test: once in an optimised build,
 # once more under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer; then each fuzz
 # target for a bounded time in a Clang build with libFuzzer; then the calculation's tests with
-# Clang, on the other processors Debian builds for and on Windows. The benchmarks are built, not
-# run.
+# Clang, on the other processors Debian builds for and on Windows, and the core's on arm64 and
+# i386. The benchmarks are built, not run.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -17,13 +17,15 @@ jobs=$(nproc)
     -DTARVELIN_SANITIZE=OFF -DTARVELIN_BUILD_TESTS=ON -DTARVELIN_BUILD_BENCH=ON
 
 # The calculation and its tests built with Clang and with each cross compiler, run under qemu-user
-# and Wine, and their results for drawn inputs compared with the native build's. With cores to
-# spare it runs beside the steps below, at a lower priority, in a process group of its own that
-# is stopped if this script stops early.
+# and Wine, and their results for drawn inputs compared with the native build's; the core's
+# suite on arm64 and i386. With cores to spare it runs beside the steps below, at a lower
+# priority, in a process group of its own that is stopped if this script stops early, and runs
+# the widget tests on arm64 too.
 cross=("$root/scripts/cross-tests.sh" "$root/build-cross")
 cross_log=$root/build-cross/cross-tests.log
 cross_pid=
 if ((jobs >= 8)); then
+    cross=("$root/scripts/cross-tests.sh" --window-tests "$root/build-cross")
     mkdir -p "$root/build-cross"
     setsid nice -n 10 "${cross[@]}" >"$cross_log" 2>&1 &
     cross_pid=$!

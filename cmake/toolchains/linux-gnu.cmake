@@ -6,12 +6,11 @@
 # CMAKE_CROSSCOMPILING_EMULATOR). The including file sets TARVELIN_TRIPLE, TARVELIN_QEMU and
 # CMAKE_SYSTEM_PROCESSOR.
 #
-# Programs are linked statically: qemu-user then needs no copy of the target's loader, and
-# Debian 12's qemu-i386 hangs in a dynamically linked program's first pthread_create.
+# Programs are linked dynamically unless the project asks otherwise; qemu-user then needs the
+# target's loader and libraries, from a folder given with -L.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_C_COMPILER ${TARVELIN_TRIPLE}-gcc)
 set(CMAKE_CXX_COMPILER ${TARVELIN_TRIPLE}-g++)
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${TARVELIN_TRIPLE})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
