@@ -2,7 +2,9 @@
 // SPDX-FileCopyrightText: Tarvelin contributors
 
 // The application object: title, style, default font and icon, and the last resort that sends a
-// failure escaping any event handler to the error display.
+// failure escaping any event handler to the error display. Where no window system can be
+// reached, it writes one line that says which display it needs and ends the process with exit
+// code 1.
 #pragma once
 
 #include <QApplication>
