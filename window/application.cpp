@@ -132,6 +132,15 @@ Application::Application(int& argc, char** argv) : QApplication(WithStartMessage
     setWindowIcon(SunIcon());
 }
 
+int Application::exec() {
+    const int status = QApplication::exec();
+    if (platformName().startsWith(u"wayland")) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
+}
+
 bool Application::notify(QObject* receiver, QEvent* event) {
     // The last resort for a failure that escaped a handler not run through RunHandler.
     try {

@@ -17,5 +17,10 @@ public:
 
     Application(int& argc, char** argv);
 
+    // Runs the message loop until the window is closed. On Wayland the process then ends at
+    // once: Qt 6.4's Wayland client at times waits for ever for its event thread when it closes
+    // its connection, and the compositor frees whatever the program leaves behind.
+    static int exec();
+
     bool notify(QObject* receiver, QEvent* event) override;
 };
