@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: Tarvelin contributors
 """What the Wayland end-to-end test adds to window_driver.py: weston, headless or nested in a
-private Xvfb, in a runtime folder of its own; the program on Qt's Wayland platform with its
+private Xvfb, in the test's runtime folder; the program on Qt's Wayland platform with its
 protocol traffic logged; the window found on the nested weston's screen by its colour; real
 input through the Xvfb under the nested weston.
 
@@ -11,11 +11,9 @@ driver does. On Wayland the bus gives places relative to the window, never on th
 
 import os
 import re
-import shutil
 import socket
 import subprocess
 import sys
-import tempfile
 import time
 import types
 
@@ -66,17 +64,17 @@ def poll(what, probe, process_alive, timeout=START_SECONDS):
 
 
 class RuntimeFolder:
-    """A private XDG_RUNTIME_DIR (weston wants it closed to others) for the sockets and logs."""
+    """The private XDG_RUNTIME_DIR run_wayland_e2e.sh makes (weston wants it closed to others),
+    for the sockets and the logs."""
 
     def __init__(self):
-        self.path = tempfile.mkdtemp(prefix="tarvelin-wayland.")
-        os.chmod(self.path, 0o700)
+        self.path = os.environ.get("XDG_RUNTIME_DIR", "")
+        if not os.path.isdir(self.path) or os.stat(self.path).st_mode & 0o077:
+            raise Failure("XDG_RUNTIME_DIR is no private folder: run the test through "
+                          "run_wayland_e2e.sh")
 
     def file(self, name):
         return os.path.join(self.path, name)
-
-    def remove(self):
-        shutil.rmtree(self.path, ignore_errors=True)
 
 
 class Xvfb:
@@ -138,8 +136,10 @@ class Weston:
 
 
 def headless_weston(runtime):
+    """weston without a screen, keyboard or pointer, and with its kiosk shell, which
+    full-screens every window and keeps it so whatever the window asks."""
     return Weston(runtime, "wayland-headless", "--no-config", "--backend=headless-backend.so",
-                  "--width=1024", "--height=768")
+                  "--shell=kiosk-shell.so", "--width=1024", "--height=768")
 
 
 def nested_weston(runtime, display):
@@ -205,10 +205,30 @@ class Protocol:
                 for direction, _, message, arguments in self.messages
                 if direction == "request" and message == "get_toplevel"]
 
+    def find(self, direction, message, arguments=""):
+        """Where the requests or events of a kind ("interface.message") are in the traffic,
+        those with arguments that begin so."""
+        interface, name = message.split(".")
+        return [i for i, (d, target, m, a) in enumerate(self.messages)
+                if d == direction and target.startswith(interface + "@") and m == name
+                and a.startswith(arguments)]
+
     def count(self, direction, message, arguments=""):
-        """How many requests or events of a kind there were, with arguments that begin so."""
-        return sum(1 for d, _, m, a in self.messages
-                   if d == direction and m == message and a.startswith(arguments))
+        return len(self.find(direction, message, arguments))
+
+    def sizes(self):
+        """In order, ("offered", width, height) for every configure of a toplevel ((0, 0)
+        leaves the size to the program) and ("taken", width, height) for every window geometry
+        the program set."""
+        sizes = []
+        for direction, target, message, arguments in self.messages:
+            numbers = [int(n) for n in re.findall(r"-?\d+", arguments)]
+            if direction == "event" and message == "configure" and \
+                    target.startswith("xdg_toplevel@"):
+                sizes.append(("offered", *numbers[:2]))
+            elif direction == "request" and message == "set_window_geometry":
+                sizes.append(("taken", *numbers[2:4]))
+        return sizes
 
     def parents(self):
         """(child, parent) for every set_parent the program sent with a parent."""
@@ -320,12 +340,23 @@ class NestedScreen:
         if result.returncode != 0:
             raise Failure(f"xdotool {' '.join(map(str, args))} failed: {result.stderr.strip()}")
 
+    def point_at(self, x, y):
+        """Puts the pointer on a point of the output. Weston's X11 backend takes the pointer's
+        motion as relative and its absolute place only when the pointer enters its window, so
+        the pointer leaves the output first and enters it at the point."""
+        self.xdotool("mousemove", *OUTSIDE_OUTPUT, "mousemove", x, y)
+
     def click(self, x, y, button=1, count=1):
-        """Clicks a point of the output. Weston's X11 backend takes the pointer's motion as
-        relative and its absolute place only when the pointer enters its window, so the pointer
-        leaves the output first and then enters it at the point."""
-        self.xdotool("mousemove", *OUTSIDE_OUTPUT, "mousemove", x, y,
-                     "click", "--repeat", count, "--delay", 80, button)
+        self.point_at(x, y)
+        self.xdotool("click", "--repeat", count, "--delay", 80, button)
+
+    def press(self, x, y):
+        self.point_at(x, y)
+        self.xdotool("mousedown", 1)
+
+    def release_at(self, x, y):
+        """Moves the pressed pointer to a point of the output and lets go."""
+        self.xdotool("mousemove", x, y, "mouseup", 1)
 
     def keys(self, *keys):
         self.xdotool("key", "--delay", 15, *keys)

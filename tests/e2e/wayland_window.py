@@ -3,20 +3,21 @@
 # SPDX-FileCopyrightText: Tarvelin contributors
 """Tarvelin's window on native Wayland, end to end, on Qt's Wayland platform and weston.
 
-Runs inside a D-Bus session of its own (dbus-run-session); every weston, X server and program it
-starts lives in a private runtime folder and is stopped at the end. Two parts, each a run of its
-own (--part):
+run_wayland_e2e.sh runs it in a D-Bus session and a runtime folder of its own; every weston, X
+server and program it starts is stopped at the end. Two parts, each a run of its own (--part):
 
 - Under weston's headless backend, which has no keyboard or pointer, the window is driven and
   read through AT-SPI alone: the example's place typed into the four fields gives the results
   the recalculation gives for it on the date and at the time the window shows; a field that is
   not a whole number opens the error box, owned by the main window though no window is active
-  there; its OK closes it and the window goes on.
-- In a weston nested in a private Xvfb, with real keys and clicks: a key typed after an error
-  box is closed reaches the field it was typed for; the title bar and weston's own key
-  bindings maximise, full-screen, minimise, move and open the window menu, and after each the
-  program runs on, recalculates, and its window is back at its size and place with its
-  controls where they were; its close button ends the program with exit code 0.
+  there; its OK closes it and the window goes on. Weston's kiosk shell full-screens the window
+  and keeps it so: the window asks once to leave full screen, and keeps its size.
+- In a weston nested in a private Xvfb, with real keys and clicks: once an error box is closed,
+  the field has the keyboard again and the first key typed there counts; the frame's edge
+  dragged, the title bar and weston's own key bindings maximise, full-screen, minimise, move
+  and open the window menu, and after each the program runs on, recalculates, and its window
+  is back at its size and place with its controls where they were; its close button ends the
+  program with exit code 0.
 
 The compositor's side is read from the program's Wayland traffic: whether weston maximised the
 window, whether the program asked to leave that state, whether a box was given its parent.
@@ -39,8 +40,11 @@ from window_driver import (EXAMPLE_PLACE, EXIT_SECONDS, FIELDS, Expected,  # noq
                            Failure, descendants, has_state, log, name)
 
 import pyatspi  # noqa: E402
+import window_driver  # noqa: E402
 from gi.repository import GLib  # noqa: E402
 
+# The window's one size, as its layout gives it.
+WINDOW_SIZE = (458, 266)
 # Another place (Warsaw) first: every field then changes the results on the way back.
 OTHER_PLACE = ("52", "23", "21", "5")
 NOT_A_NUMBER = "5x"
@@ -91,6 +95,15 @@ class WaylandTest:
             f"{texts[0]} {texts[1]}")
         return texts
 
+    def protocol(self):
+        return Protocol(self.d.program.output())
+
+    def check_size(self):
+        frame = window_driver.box(self.d.frame)
+        if (frame.width, frame.height) != WINDOW_SIZE:
+            raise Failure(f"the window is {frame.width}x{frame.height}, not "
+                          f"{WINDOW_SIZE[0]}x{WINDOW_SIZE[1]}")
+
     def the_box(self):
         boxes = message_boxes(self.d.program.process.pid)
         return len(boxes) == 1, boxes
@@ -111,7 +124,7 @@ class WaylandTest:
         """The box is a window of the main window's (xdg_toplevel.set_parent), which the
         compositor may keep over it."""
         def owned():
-            protocol = Protocol(self.d.program.output())
+            protocol = self.protocol()
             toplevels = protocol.toplevels()
             main, boxes = toplevels[0], toplevels[1:]
             return any((box, main) in protocol.parents() for box in boxes), protocol.parents()
@@ -147,7 +160,23 @@ class HeadlessTest(WaylandTest):
         if d.results() != before:
             raise Failure(f"the error changed the results from {before} to {d.results()}")
         self.set_field(0, EXAMPLE_PLACE[0], "the field set back after the box")
-        d.program.check_running()
+        self.full_screen_kept()
+
+    def full_screen_kept(self):
+        """The window asks once to leave full screen; weston answers with full screen again,
+        and the window asks no more, at its size."""
+        def answered():
+            protocol = self.protocol()
+            asked = protocol.find("request", "xdg_toplevel.unset_fullscreen")
+            return bool(asked) and protocol.find("event", "xdg_toplevel.configure")[-1] > \
+                asked[0], len(asked)
+        self.d.wait_for("weston answers the request to leave full screen", answered)
+        self.set_field(0, OTHER_PLACE[0], "a field changed after the answer")  # a round trip
+        asked = self.protocol().count("request", "xdg_toplevel.unset_fullscreen")
+        if asked != 1:
+            raise Failure(f"the window asked {asked} times to leave full screen")
+        self.check_size()
+        log("full screen: asked once to leave it, and kept its size")
 
 
 class NestedTest(WaylandTest):
@@ -158,9 +187,6 @@ class NestedTest(WaylandTest):
         self.screen = screen
         self.window = None  # where the window is on the output, with Qt's frame
         self.title_height = None  # the height of Qt's title bar
-
-    def protocol(self):
-        return Protocol(self.d.program.output())
 
     def find_window(self):
         """Waits for the window on the output and learns the frame Qt puts round it: as wide
@@ -183,6 +209,33 @@ class NestedTest(WaylandTest):
         """Clicks the title bar left of its buttons."""
         left, top, width, _ = self.window
         self.screen.click(left + width // 3, top + self.title_height // 2, button, count)
+
+    def drag_right_edge(self):
+        left, top, width, height = self.window
+        x, y = left + width - 1, top + height // 2
+        resizes = self.protocol().count("request", "xdg_toplevel.resize")
+        self.screen.press(x, y)
+        # Weston follows the pointer once the frame has asked it to resize the window and it
+        # has taken the pointer from the window for that.
+        self.d.wait_for("weston takes the pointer to resize the window",
+                        lambda: (self.resize_grabbed(resizes), None))
+        seen = len(self.protocol().sizes())
+        self.screen.release_at(x + 80, y + 20)
+        self.d.wait_for("weston offers a wider size, and the window takes its own back",
+                        lambda: self.took_own_size_after_wider(seen))
+
+    def resize_grabbed(self, resizes):
+        protocol = self.protocol()
+        asked = protocol.find("request", "xdg_toplevel.resize")
+        return len(asked) > resizes and any(
+            i > asked[-1] for i in protocol.find("event", "wl_pointer.leave"))
+
+    def took_own_size_after_wider(self, seen):
+        sizes = self.protocol().sizes()[seen:]
+        wider = [i for i, (kind, w, _) in enumerate(sizes) if kind == "offered" and
+                 w > self.window[2]]
+        taken = [size[1:] for size in sizes[wider[0]:] if size[0] == "taken"] if wider else []
+        return bool(taken) and taken[-1] == tuple(self.window[2:]), sizes[-4:]
 
     def back_in_place(self, layout):
         self.d.wait_for(f"the window back at {self.window}",
@@ -227,8 +280,12 @@ class NestedTest(WaylandTest):
 
     def title_bar_actions(self):
         """Each action, what the program must send weston after it, and whether weston gives
-        the window the whole output first."""
+        the window the whole output first. The edge goes first: weston goes on offering the
+        dragged size with every configure until the window is maximised and back, and a
+        configure that comes with a click (weston activates the window) would move the title
+        bar's buttons away under the pointer for a moment."""
         actions = (
+            ("the right edge dragged", self.drag_right_edge, "resize", False),
             ("weston's maximise key", lambda: self.screen.keys("super+shift+m"),
              "unset_maximized", True),
             ("weston's full-screen key", lambda: self.screen.keys("super+shift+f"),
@@ -247,21 +304,24 @@ class NestedTest(WaylandTest):
             log(f"{what}: the program runs on, its window at its size and place")
 
     def title_bar_action(self, act, answer, enlarged, layout):
+        """Acts; the answer is the xdg_toplevel request the program must send for it."""
         d = self.d
+        answer = f"xdg_toplevel.{answer}"
         output = f"{OUTPUT_SIZE[0]}, {OUTPUT_SIZE[1]},"
-        before = self.protocol()
-        answers = before.count("request", answer)
-        enlargements = before.count("event", "configure", output)
+
+        def enlargements():
+            return self.protocol().count("event", "xdg_toplevel.configure", output)
+        before = self.protocol().count("request", answer), enlargements()
         act()
         if enlarged:
-            d.wait_for("weston gives the window the whole output", lambda: (
-                self.protocol().count("event", "configure", output) > enlargements, None))
+            d.wait_for("weston gives the window the whole output",
+                       lambda: (enlargements() > before[1], None))
         # A recalculation repaints the window, which a surface of the wrong size would not
         # survive.
         index = 3
         self.set_field(index, "2" if self.place[index] != "2" else "1", "a field changed")
-        d.wait_for(f"the program sends {answer}", lambda: (
-            self.protocol().count("request", answer) > answers, None))
+        d.wait_for(f"the program sends {answer}",
+                   lambda: (self.protocol().count("request", answer) > before[0], None))
         self.back_in_place(layout)
 
     def minimise_and_back(self):
@@ -289,6 +349,7 @@ class NestedTest(WaylandTest):
 
     def run(self):
         self.d.open_window()
+        self.check_size()
         self.find_window()
         self.keys_after_box()
         self.title_bar_actions()
@@ -360,24 +421,23 @@ def main():
                         "when that part fails")
     parser.add_argument("--bus-launcher", default="/usr/libexec/at-spi-bus-launcher")
     args = parser.parse_args()
-    for tool in ("weston", "Xvfb", "xdotool", "import", args.bus_launcher):
+    for tool in ("weston", "Xvfb", "xdotool", args.bus_launcher):
         if not shutil.which(tool):
             log(f"FAILED: {tool} is missing: run scripts/install-deps.sh")
             return 1
     if args.failure_picture and os.path.exists(args.failure_picture):
         os.remove(args.failure_picture)  # a picture from an earlier run would mislead
     part = {"headless": headless_part, "nested": nested_part}[args.part]
-    runtime = RuntimeFolder()
-    # The accessibility bus keeps its socket there too: a bus of another run is never found.
-    os.environ["XDG_RUNTIME_DIR"] = runtime.path
     try:
+        runtime = RuntimeFolder()
         with Expected(args.expected) as recalculation:
             if part(args, recalculation, runtime) != 0:
                 return 1
-        log("passed")
-        return 0
-    finally:
-        runtime.remove()
+    except Failure as error:  # before the program started: no weston, no X server
+        log(f"FAILED: {error}")
+        return 1
+    log("passed")
+    return 0
 
 
 if __name__ == "__main__":

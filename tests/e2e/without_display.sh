@@ -29,7 +29,8 @@ done
 cp "$app" "$work/no-wayland/tarvelin"
 printf '[Paths]\nPlugins=plugins\n' >"$work/no-wayland/qt.conf"
 
-needs="tarvelin: cannot open the window: it needs an X11 or a Wayland display, and none could be opened"
+needs="tarvelin: cannot open the window: it needs an X11 or a Wayland display,"
+needs+=" and none could be opened"
 no_plugin="; Wayland needs Qt's Wayland plugin (Debian package qt6-wayland)"
 failures=0
 
