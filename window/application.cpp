@@ -5,10 +5,16 @@
 
 #include "error_display.h"
 
+#include <QDir>
 #include <QFont>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QStyleFactory>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <mutex>
+#include <vector>
 
 namespace {
 
@@ -28,9 +34,92 @@ QIcon SunIcon() {
     return icon;
 }
 
+// ---- the start of the window system ----
+//
+// While the platform starts, Qt reports each platform it tries, and when none starts it ends the
+// process with a list of its plugins that tells a user nothing. So its messages are held back
+// meanwhile: once a platform is up they go on as Qt gave them, and when none starts one line
+// says which display the window needs.
+
+bool HasWaylandPlugin() {
+    const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                         QStringLiteral("/platforms"));
+    return !platforms.entryList({QStringLiteral("libqwayland*")}, QDir::Files).isEmpty();
+}
+
+QByteArray Shown(const char* variable) {
+    return qEnvironmentVariableIsSet(variable) ? variable + QByteArray("=") + qgetenv(variable)
+                                               : variable + QByteArray(" unset");
+}
+
+QByteArray MissingDisplayLine() {
+    QByteArray line = "tarvelin: cannot open the window: it needs an X11 or a Wayland display, "
+                      "and none could be opened (" +
+                      Shown("DISPLAY") + ", " + Shown("WAYLAND_DISPLAY");
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        line += ", " + Shown("QT_QPA_PLATFORM");
+    line += ')';
+    if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY") && !HasWaylandPlugin())
+        line += "; Wayland needs Qt's Wayland plugin (Debian package qt6-wayland)";
+    return line + '\n';
+}
+
+[[noreturn]] void ReportMissingDisplay() {
+    std::fputs(MissingDisplayLine().constData(), stderr);
+    std::fflush(stderr);
+    std::_Exit(EXIT_FAILURE); // nothing has started that needs an end
+}
+
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray file;
+    int line;
+    QByteArray function;
+    QByteArray category;
+    QString text;
+};
+
+std::mutex heldMutex; // Qt may report from a thread of the platform's own
+std::vector<HeldMessage> heldMessages;
+QtMessageHandler handlerBeforeStart = nullptr;
+
+void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) // while the platform starts, Qt's one fatal message: none started
+        ReportMissingDisplay();
+    const std::lock_guard lock(heldMutex);
+    heldMessages.push_back(
+        {type, context.file, context.line, context.function, context.category, text});
+}
+
+// Called where the base class is given its arguments, so that it runs before the platform starts.
+int& WithStartMessagesHeld(int& argc) {
+    handlerBeforeStart = qInstallMessageHandler(HoldStartMessage);
+    return argc;
+}
+
+// Null where Qt gave no text (a release build names no file or function).
+const char* OrNull(const QByteArray& bytes) {
+    return bytes.isNull() ? nullptr : bytes.constData();
+}
+
+void PassHeldMessagesOn() {
+    qInstallMessageHandler(handlerBeforeStart);
+    std::vector<HeldMessage> held;
+    {
+        const std::lock_guard lock(heldMutex);
+        held.swap(heldMessages);
+    }
+    for (const HeldMessage& message : held) {
+        const QMessageLogContext context(OrNull(message.file), message.line,
+                                         OrNull(message.function), OrNull(message.category));
+        qt_message_output(message.type, context, message.text);
+    }
+}
+
 } // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+Application::Application(int& argc, char** argv) : QApplication(WithStartMessagesHeld(argc), argv) {
+    PassHeldMessagesOn();      // the platform is up
     Q_INIT_RESOURCE(tarvelin); // the icons live in a static library
     setApplicationName(Title);
     setApplicationDisplayName(Title);
@@ -41,6 +130,15 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     setFont(DefaultFont());
     setWindowIcon(SunIcon());
+}
+
+int Application::exec() {
+    const int status = QApplication::exec();
+    if (platformName().startsWith(u"wayland")) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

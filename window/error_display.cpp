@@ -35,6 +35,19 @@ void ReleaseHeldInput() {
         grabber->releaseMouse();
 }
 
+// The window a box is shown for: the active one, or else the main window. On Wayland the program
+// may have no active window (a compositor without a keyboard, or one that gives the keyboard
+// back only once a closed box has faded out), and a box without an owner is a free window the
+// compositor places anywhere.
+QWidget* BoxOwner() {
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->windowType() == Qt::Window)
+            return window;
+    return nullptr;
+}
+
 } // namespace
 
 void RunHandler(const std::function<void()>& handler) {
@@ -49,12 +62,12 @@ void RunHandler(const std::function<void()>& handler) {
 
 void ShowFailure(const std::exception& failure) {
     ReleaseHeldInput();
-    const QPointer<QWidget> owner = QApplication::activeWindow();
+    const QPointer<QWidget> active = QApplication::activeWindow();
     QMessageBox box(QMessageBox::Critical, Application::Title,
                     tarvelin::ErrorBoxText(QString::fromUtf8(failure.what())), QMessageBox::Ok,
-                    owner);
+                    BoxOwner());
     box.exec();
     // Back to the window and the control the user was in, window manager or not.
-    if (owner)
-        owner->activateWindow();
+    if (active)
+        active->activateWindow();
 }

@@ -13,6 +13,7 @@
 void RunHandler(const std::function<void()>& handler);
 
 // Lets go of every held button and spin arrow, then shows the failure's message in a modal box
-// captioned with the application title, with the stop icon and one OK button; afterwards the
-// window that was active is active again.
+// captioned with the application title, with the stop icon and one OK button, owned by the
+// active window or, when none is active, by the main window; afterwards the window that was
+// active is active again.
 void ShowFailure(const std::exception& failure);

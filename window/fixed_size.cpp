@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Tarvelin contributors
+#include "fixed_size.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QResizeEvent>
+#include <QWindow>
+
+namespace {
+
+constexpr Qt::WindowStates Enlarged = Qt::WindowMaximized | Qt::WindowFullScreen;
+
+// Where the compositor draws the frame, Qt draws none and the window has no frame margins. Such
+// a compositor keeps a window of one size at that size (and floats it in a tiling layout), so
+// the window may keep its equal minimum and maximum. Qt reads the variable as a number.
+bool CompositorDrawsFrame(const QWindow& window) {
+    return window.frameMargins().isNull() &&
+           qEnvironmentVariableIntValue("QT_WAYLAND_DISABLE_WINDOWDECORATION") == 0;
+}
+
+// A compositor that leaves the frame to the window may still maximise or full-screen it, and a
+// maximised surface must take exactly the size it is given, or the compositor ends the
+// connection; Qt, though, keeps a window within its maximum size. So there the window accepts any
+// size, asks once to leave a maximised or full-screen state it is put in, and takes its own size
+// back after any other resize. Its controls keep their places meanwhile.
+class KeepSizeOnWayland : public QObject {
+public:
+    explicit KeepSizeOnWayland(QWidget& window)
+        : QObject(&window), window_(window), size_(window.size()) {
+        window.windowHandle()->installEventFilter(this);
+    }
+
+    // Qt reports the compositor's state with every configure it applies, before the size the
+    // configure brings, and then exposes the window.
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::WindowStateChange:
+            if (event->spontaneous())
+                onCompositorState();
+            break;
+        case QEvent::Resize:
+            onResize(static_cast<const QResizeEvent&>(*event).size());
+            break;
+        case QEvent::Expose:
+            onExpose();
+            break;
+        default:
+            break;
+        }
+        return false; // the window handles every event as usual
+    }
+
+private:
+    // The frame is known once the compositor has configured the window and it is exposed.
+    void onExpose() {
+        if (frameKnown_)
+            return;
+        frameKnown_ = true;
+        if (!CompositorDrawsFrame(*window_.windowHandle()))
+            window_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+
+    void onCompositorState() {
+        enlarged_ = bool(window_.windowHandle()->windowStates() & Enlarged);
+        if (!enlarged_) {
+            asked_ = false;
+            return;
+        }
+        // A compositor that answers with the state again insists (a kiosk shell full-screens
+        // every window): asking again would only go round and round.
+        if (asked_)
+            return;
+        asked_ = true;
+        QMetaObject::invokeMethod(this, &KeepSizeOnWayland::leaveEnlarged, Qt::QueuedConnection);
+    }
+
+    // Qt asks the compositor to unset the state; its next configure brings the normal size back.
+    void leaveEnlarged() {
+        if (enlarged_)
+            window_.setWindowState(window_.windowState() & ~Enlarged);
+    }
+
+    // Outside those states the window may be smaller than the compositor's size: an edge
+    // dragged snaps back.
+    void onResize(QSize size) {
+        if (!enlarged_ && size != size_)
+            QMetaObject::invokeMethod(this, &KeepSizeOnWayland::takeSizeBack, Qt::QueuedConnection);
+    }
+
+    void takeSizeBack() {
+        if (!enlarged_ && window_.size() != size_)
+            window_.resize(size_);
+    }
+
+    QWidget& window_;
+    const QSize size_;        // the window's one size
+    bool frameKnown_ = false; // exposed once, so who draws the frame is known
+    bool enlarged_ = false;   // maximised or full screen by the compositor
+    bool asked_ = false;      // asked to leave that state, with no normal state since
+};
+
+} // namespace
+
+void KeepFixedSize(QWidget& window) {
+    if (!QGuiApplication::platformName().startsWith(u"wayland"))
+        return;
+    window.winId(); // the native window, whose first expose tells who draws the frame
+    new KeepSizeOnWayland(window);
+}
