@@ -166,18 +166,6 @@ def program_environment(runtime, weston):
     return env
 
 
-class Program(window_driver.Program):
-    """The program with an environment of its own; the bus launcher keeps the test's."""
-
-    def __init__(self, app, bus_launcher, log_path, env):
-        self._log = open(log_path, "w")
-        self._bus = subprocess.Popen([bus_launcher, "--launch-immediately"],
-                                     stdout=self._log, stderr=subprocess.STDOUT)
-        self.process = subprocess.Popen([app], env=env, stdout=self._log,
-                                        stderr=subprocess.STDOUT)
-        self.log_path = log_path
-
-
 # ---- the protocol, as the program's Wayland traffic shows it ----
 
 PROTOCOL_LINE = re.compile(r"^\[\s*[0-9.]+\] ")

@@ -32,12 +32,12 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from wayland_session import (Driver, NestedScreen, Program, Protocol,  # noqa: E402
+from wayland_session import (Driver, NestedScreen, Protocol,  # noqa: E402
                              RuntimeFolder, Xvfb, headless_weston, message_boxes,
                              nested_weston, program_environment, set_text_elsewhere,
                              stop, title_button, without_protocol, OUTPUT_SIZE)
 from window_driver import (EXAMPLE_PLACE, EXIT_SECONDS, FIELDS, Expected,  # noqa: E402
-                           Failure, descendants, has_state, log, name)
+                           Failure, Program, descendants, has_state, log, name)
 
 import pyatspi  # noqa: E402
 import window_driver  # noqa: E402
@@ -375,7 +375,7 @@ def headless_part(args, recalculation, runtime):
     weston = headless_weston(runtime)
     log("headless weston is up")
     program = Program(args.app, args.bus_launcher, runtime.file("headless.log"),
-                      program_environment(runtime, weston))
+                      env=program_environment(runtime, weston))
     driver = Driver(program)
     try:
         HeadlessTest(driver, recalculation).run()
@@ -395,7 +395,7 @@ def nested_part(args, recalculation, runtime):
         screen = NestedScreen(xvfb.display)
         log(f"weston is up in Xvfb {xvfb.display}")
         program = Program(args.app, args.bus_launcher, runtime.file("nested.log"),
-                          program_environment(runtime, weston))
+                          env=program_environment(runtime, weston))
         driver = Driver(program)
         try:
             NestedTest(driver, recalculation, screen).run()

@@ -237,14 +237,15 @@ class Controls:
 class Program:
     """The program under test and the accessibility bus it talks to."""
 
-    def __init__(self, app, bus_launcher, log_path, arguments=()):
+    def __init__(self, app, bus_launcher, log_path, arguments=(), env=None):
         # The bus logs apart: its daemon names the program's command line when the program
-        # activates a service, which is not the program speaking.
+        # activates a service, which is not the program speaking. The bus keeps the test's own
+        # environment; the program may be given another (env).
         self._bus_log = open(log_path + ".bus", "w")
         self._log = open(log_path, "w")
         self._bus = subprocess.Popen([bus_launcher, "--launch-immediately"],
                                      stdout=self._bus_log, stderr=subprocess.STDOUT)
-        self.process = subprocess.Popen([app, *arguments], stdout=self._log,
+        self.process = subprocess.Popen([app, *arguments], env=env, stdout=self._log,
                                         stderr=subprocess.STDOUT)
         self.arguments = list(arguments)
         self.log_path = log_path

@@ -29,9 +29,11 @@ failures=0
 run() {
     local expect=$1
     shift
-    local out=$runtime/out err=$runtime/err status=0
+    local out=$runtime/out err=$runtime/err status=0 runner=()
+    # A window that opens is left open for a while, then stopped.
+    [ "$expect" != qt ] || runner=(timeout 3)
     # The braces keep the shell's own note of a program killed by a signal out of the log.
-    { "$app" "$@" >"$out" 2>"$err" </dev/null; } 2>/dev/null || status=$?
+    { "${runner[@]}" "$app" "$@" >"$out" 2>"$err" </dev/null; } 2>/dev/null || status=$?
     local problem=
     case $expect in
     version)
@@ -52,10 +54,13 @@ run() {
         fi
         ;;
     qt)
-        # The window is asked for, and Qt reads -platform: it fails to load the plugin named.
-        [ "$status" -ne 0 ] || problem="exit status 0"
+        # The window is asked for, and Qt reads -platform: with no display at all the window
+        # opens on the platform named and stays open until it is stopped.
+        [ "$status" -eq 124 ] || problem="exit status $status, not still running"
         [ ! -s "$out" ] || problem="it printed: $(head -n 1 "$out")"
-        grep -qF 'platform plugin "no-such-platform"' "$err" || problem="Qt did not try the platform"
+        if grep -qF 'cannot open the window' "$err"; then
+            problem="Qt did not take the platform named"
+        fi
         ;;
     esac
     if [ "$expect" != qt ] && [ -s "$err" ]; then
@@ -84,7 +89,7 @@ run help -style fusion --help
 run version --help --version
 run help --help-all --help
 # Qt's words after one dash are not letters: -reverse holds a "v", -platformtheme an "h".
-run qt -reverse -platformtheme none -platform no-such-platform
+run qt -reverse -platformtheme none -platform offscreen
 
 # The options the help lists, one a line, sorted.
 help_options() {
