@@ -304,5 +304,8 @@ check_fonts
 share_host_tmp
 check_shows_window
 check_looks_as_built
-((${#failed[@]} == 0)) || fail "$(printf '%s; ' "${failed[@]}")"
+if ((${#failed[@]})); then
+    failures=$(printf '%s; ' "${failed[@]}")
+    fail "${failures%; }"
+fi
 step "the package installs and runs in a fresh Debian 12 system: OK"
