@@ -11,6 +11,12 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/install-deps.sh"
 # Every build of the test command treats a warning as an error (scripts/build.sh).
 export TARVELIN_WERROR=ON
+# The package's check in a fresh Debian system (the test package_in_fresh_root) makes that system
+# as root: asked for once, here, when the command does not run as root; without it the test is
+# skipped.
+if [ "$(id -u)" -ne 0 ]; then
+    sudo -v || echo "no root rights: the test package_in_fresh_root will be skipped" >&2
+fi
 
 jobs=$(nproc)
 "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

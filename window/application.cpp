@@ -7,8 +7,10 @@
 
 #include <QDir>
 #include <QFont>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QResource>
 #include <QStyleFactory>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +19,18 @@
 #include <vector>
 
 namespace {
+
+// The window is laid out to the pixel in Liberation Sans, so the program carries its regular and
+// bold faces: no other face of that name on the system stands in for them. Qt reads the system's
+// fonts all at once at its first font query, and of two faces of one family and style the one
+// registered last is drawn; so the system's are read first and the carried ones added after.
+void AddCarriedFonts() {
+    QFontDatabase::families();
+    for (const char* face :
+         {":/fonts/LiberationSans-Regular.ttf", ":/fonts/LiberationSans-Bold.ttf"})
+        QFontDatabase::addApplicationFontFromData(
+            QResource(QString::fromLatin1(face)).uncompressedData());
+}
 
 QFont DefaultFont() {
     // A sans-serif face of 11 pixels that has the Polish letters.
@@ -120,7 +134,8 @@ void PassHeldMessagesOn() {
 
 Application::Application(int& argc, char** argv) : QApplication(WithStartMessagesHeld(argc), argv) {
     PassHeldMessagesOn();      // the platform is up
-    Q_INIT_RESOURCE(tarvelin); // the icons live in a static library
+    Q_INIT_RESOURCE(tarvelin); // the icons and the fonts live in a static library
+    Q_INIT_RESOURCE(fonts);
     setApplicationName(Title);
     setApplicationDisplayName(Title);
     // Desktops match the window to its menu entry by this name (on Wayland the only way the
@@ -128,6 +143,7 @@ Application::Application(int& argc, char** argv) : QApplication(WithStartMessage
     setDesktopFileName(QStringLiteral(TARVELIN_APP_ID));
     // One style everywhere: the layout is drawn to the pixel.
     setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    AddCarriedFonts();
     setFont(DefaultFont());
     setWindowIcon(SunIcon());
 }

@@ -31,7 +31,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 # Package names in Depends, alternatives and version constraints left out.
 depends=$(field Depends | tr ',|' '\n\n' | sed 's/(.*)//; s/[[:space:]]//g' | grep -v '^$')
 echo "Depends: $(field Depends)"
-for needed in libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6 fonts-liberation2; do
+for needed in libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6 fonts-liberation; do
     grep -qx "$needed" <<<"$depends" || fail "Depends lacks $needed"
 done
 

@@ -231,7 +231,7 @@ private slots:
     void fonts();
     void spinSettings_data();
     void spinSettings();
-    void pickerTimeFits();
+    void pickerSpinsWithoutDropDown();
     void formatWithoutZone_data();
     void formatWithoutZone();
     void showCentred_data();
@@ -438,16 +438,11 @@ void TForm1Test::spinSettings() {
     QCOMPARE(upDown->position(), position);
 }
 
-void TForm1Test::pickerTimeFits() {
+// Whether its widest time fits is a question of its face: tests/window/fonts_test.cpp.
+void TForm1Test::pickerSpinsWithoutDropDown() {
     TimePicker* picker = form->DateTimePicker1;
     QVERIFY(!picker->calendarPopup());
     QCOMPARE(picker->buttonSymbols(), QAbstractSpinBox::UpDownArrows);
-    auto* text = picker->findChild<QLineEdit*>();
-    const int margins = 4; // the line edit's own, left and right
-    picker->setTime(QTime(23, 58, 48));
-    QVERIFY2(QFontMetrics(picker->font()).horizontalAdvance(text->text()) + margins <=
-                 text->width(),
-             qPrintable(text->text()));
 }
 
 void TForm1Test::formatWithoutZone_data() {

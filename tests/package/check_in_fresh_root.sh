@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Tarvelin contributors
+# Makes the Debian package from the build tree and checks it in a fresh Debian 12 system with
+# scripts/check-package-in-fresh-root.sh, which needs root (here, or sudo without a password
+# prompt: the test command asks for it beforehand) and the Debian mirror.
+#
+# check_in_fresh_root.sh <build dir> <source dir> <version>
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/installed_tree.sh"
+build=$(cd "$1" && pwd)
+source_dir=$(cd "$2" && pwd)
+version=$3
+
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+    if ! sudo -n true 2>/dev/null; then
+        echo "skipped: a fresh system can only be made as root (or with sudo rights)"
+        exit 77
+    fi
+    as_root=(sudo -n)
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log" >&2; fail "cpack"; }
+deb=$work/out/tarvelin_${version}_$(dpkg --print-architecture).deb
+[ -f "$deb" ] || { ls "$work/out" >&2; fail "no package $(basename "$deb")"; }
+"${as_root[@]}" bash "$source_dir/scripts/check-package-in-fresh-root.sh" \
+    --time-limit 600 "$deb" "$build"
