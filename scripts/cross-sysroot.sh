@@ -16,7 +16,8 @@ if (($# < 2)); then
     echo "usage: $0 <folder> <arch>:<core|window>..." >&2
     exit 2
 fi
-folder=$1
+mkdir -p -- "$1"
+folder=$(cd -- "$1" && pwd) # apt runs with its own folders beneath it
 shift
 
 # Qt Core and the libraries it loads, the C and C++ run-time that loads them (the target's loader

@@ -29,6 +29,7 @@ else
              s390x-linux-gnu riscv64-linux-gnu x86_64-w64-mingw32)
 fi
 mkdir -p "$out"
+out=$(cd "$out" && pwd) # the builds and apt run in other folders
 
 # The targets whose recalculation core is tested too, and the Debian architecture of each; the
 # widget tests run on the first.
