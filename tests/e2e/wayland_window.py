@@ -27,7 +27,6 @@ import argparse
 import datetime
 import os
 import shutil
-import subprocess
 import sys
 import time
 
@@ -36,7 +35,7 @@ from wayland_session import (Driver, NestedScreen, Protocol,  # noqa: E402
                              RuntimeFolder, Xvfb, headless_weston, message_boxes,
                              nested_weston, program_environment, set_text_elsewhere,
                              stop, title_button, without_protocol, OUTPUT_SIZE)
-from window_driver import (EXAMPLE_PLACE, EXIT_SECONDS, FIELDS, Expected,  # noqa: E402
+from window_driver import (EXAMPLE_PLACE, FIELDS, Expected,  # noqa: E402
                            Failure, Program, descendants, has_state, log, name)
 
 import pyatspi  # noqa: E402
@@ -338,14 +337,7 @@ class NestedTest(WaylandTest):
 
     def close(self):
         self.click_button("close")
-        try:
-            code = self.d.program.process.wait(timeout=EXIT_SECONDS)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"the program did not end within {EXIT_SECONDS:.0f} s of its close "
-                          f"button") from None
-        if code != 0:
-            raise Failure(f"the program ended with exit code {code} at its close button")
-        log("the close button ended the program with exit code 0")
+        self.d.expect_exit("a click on its close button")
 
     def run(self):
         self.d.open_window()

@@ -606,14 +606,19 @@ class Driver:
         # times dropped, and the window then never hears of its closing.
         x.sync()
         x.close()
+        self.expect_exit("the window's closing")
+
+    def expect_exit(self, cause):
+        """Waits for the program to end after the cause named, and fails unless it ends by itself
+        with exit code 0."""
         try:
             code = self.program.process.wait(timeout=EXIT_SECONDS)
         except subprocess.TimeoutExpired:
-            raise Failure(f"the program did not end within {EXIT_SECONDS:.0f} s of its window "
-                          f"being closed") from None
+            raise Failure(f"the program did not end within {EXIT_SECONDS:.0f} s of "
+                          f"{cause}") from None
         if code != 0:
-            raise Failure(f"the program ended with exit code {code} when its window was closed")
-        log("the window closed and the program ended with exit code 0")
+            raise Failure(f"the program ended with exit code {code} after {cause}")
+        log(f"after {cause} the program ended with exit code 0")
 
     # ---- what a failure report shows ----
 
