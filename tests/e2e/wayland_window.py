@@ -36,7 +36,8 @@ from wayland_session import (Driver, NestedScreen, Protocol,  # noqa: E402
                              nested_weston, program_environment, set_text_elsewhere,
                              stop, title_button, without_protocol, OUTPUT_SIZE)
 from window_driver import (EXAMPLE_PLACE, FIELDS, Expected,  # noqa: E402
-                           Failure, Program, descendants, has_state, log, name)
+                           Failure, Program, descendants, has_state, log, name,
+                           report_failure)
 
 import pyatspi  # noqa: E402
 import window_driver  # noqa: E402
@@ -350,17 +351,11 @@ class NestedTest(WaylandTest):
 
 
 def report(error, program, driver, screen=None, picture=None):
-    log(f"FAILED: {error}")
-    if program.process.poll() is None:
-        log(f"windows on the bus: {driver.describe_windows()}")
-        dialogs = driver.describe_dialogs()
-        if dialogs:
-            log(f"message box: {dialogs}")
-        if screen and picture:
-            screen.save_picture(picture)
-            log(f"the screen is saved in {picture}")
-    log("the program's output:\n" + without_protocol(program.output()))
-    return 1
+    """The shared failure report, with the Wayland traffic left out of the output but for its
+    end; the screen is saved only where there is one of our own to save."""
+    save = screen.save_picture if screen else None
+    return report_failure(error, program, driver, picture if save else None, save=save,
+                          clean_output=lambda output: without_protocol(output).strip())
 
 
 def headless_part(args, recalculation, runtime):

@@ -668,8 +668,10 @@ def save_picture(path):
     subprocess.run(["import", "-window", "root", path], capture_output=True, timeout=30)
 
 
-def report_failure(error, program, driver, failure_picture):
-    """Logs a failure with what the screen showed and what the program wrote; returns 1."""
+def report_failure(error, program, driver, failure_picture, save=save_picture,
+                   clean_output=str.strip):
+    """Logs a failure with what the screen showed (saved by save) and what the program wrote
+    (as clean_output leaves it); returns 1."""
     log(f"FAILED: {error}")
     if program.process.poll() is None:
         log(f"windows: {driver.describe_windows()}")
@@ -677,9 +679,9 @@ def report_failure(error, program, driver, failure_picture):
         if dialogs:
             log(f"message box: {dialogs}")
         if failure_picture:
-            save_picture(failure_picture)
+            save(failure_picture)
             log(f"the screen is saved in {failure_picture}")
-    output = program.output().strip()
+    output = clean_output(program.output())
     if output:
         log("the program's output:\n" + output)
     return 1
