@@ -17,14 +17,14 @@ namespace {
 // A result as a screen reader reads it: the number with its unit. A number with a fraction
 // takes "stopnia" ("23,67 stopnia"); the one whole number a result shows is the "0" before
 // the first run ("0 stopni").
-QString SpokenDegrees(const QString& number) {
-    const bool fraction = number.contains(tarvelin::RegionalDecimalSeparator());
+QString SpokenDegrees(const QString& number, QChar decimalSeparator) {
+    const bool fraction = number.contains(decimalSeparator);
     return number + (fraction ? QStringLiteral(" stopnia") : QStringLiteral(" stopni"));
 }
 
-void ShowResult(QLabel& label, const QString& number) {
+void ShowResult(QLabel& label, const QString& number, QChar decimalSeparator) {
     label.setText(number);
-    label.setAccessibleName(SpokenDegrees(number));
+    label.setAccessibleName(SpokenDegrees(number, decimalSeparator));
 }
 
 } // namespace
@@ -35,21 +35,25 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    const QChar separator = tarvelin::RegionalDecimalSeparator();
     for (QLabel* result : {Label11, Label12})
-        ShowResult(*result, result->text());
+        ShowResult(*result, result->text(), separator);
     // Bound only now, so the texts given while the window was built fire nothing.
     bindInputs();
     Button1->setFocus();
 }
 
 void TForm1::bindInputs() {
-    const auto recalculate = [this] { RunHandler([this] { Button1Click(); }); };
-    connect(Button1, &QPushButton::clicked, this, recalculate);
-    connect(MonthCalendar1, &MonthCalendar::userClicked, this, recalculate);
-    connect(DateTimePicker1, &TimePicker::userChanged, this, recalculate);
-    connect(CheckBox1, &QCheckBox::clicked, this, recalculate);
+    connect(Button1, &QPushButton::clicked, this, &TForm1::recalculate);
+    connect(MonthCalendar1, &MonthCalendar::userClicked, this, &TForm1::recalculate);
+    connect(DateTimePicker1, &TimePicker::userChanged, this, &TForm1::recalculate);
+    connect(CheckBox1, &QCheckBox::clicked, this, &TForm1::recalculate);
     for (QLineEdit* edit : {Edit10, Edit11, Edit12, Edit13})
-        connect(edit, &QLineEdit::textChanged, this, recalculate);
+        connect(edit, &QLineEdit::textChanged, this, &TForm1::recalculate);
+}
+
+void TForm1::recalculate() {
+    RunHandler([this] { Button1Click(); });
 }
 
 void TForm1::FormCreate() {
@@ -63,8 +67,7 @@ void TForm1::showEvent(QShowEvent* event) {
         return;
     // Queued: it runs once the window is up, after FormCreate and apart from the start-up, and
     // a failure shows its box over the window as any other.
-    QMetaObject::invokeMethod(
-        this, [this] { RunHandler([this] { Button1Click(); }); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &TForm1::recalculate, Qt::QueuedConnection);
 }
 
 void TForm1::Button1Click() {
@@ -78,6 +81,6 @@ void TForm1::Button1Click() {
     values.summerTime = CheckBox1->isChecked();
     values.decimalSeparator = tarvelin::RegionalDecimalSeparator();
     const tarvelin::ResultTexts results = tarvelin::Recalculate(values);
-    ShowResult(*Label11, results.altitude);
-    ShowResult(*Label12, results.azimuth);
+    ShowResult(*Label11, results.altitude, values.decimalSeparator);
+    ShowResult(*Label12, results.azimuth, values.decimalSeparator);
 }

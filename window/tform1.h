@@ -26,6 +26,8 @@ protected:
 
 private:
     void bindInputs();
+    // Button1Click as an input's handler: a failure shows in the error box.
+    void recalculate();
 
     bool shown_ = false;
 };
