@@ -1,0 +1,221 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: Tarvelin contributors
+
+// What the widget suites of the main window share: the window opened with the example's date
+// and time on the offscreen platform, real input to its controls, and the error boxes it shows.
+#pragma once
+
+#include "example_window.h"
+#include "fixed_point.h"
+#include "tform1.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QStyleOptionSpinBox>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+class WindowFixture;
+using Action = std::function<void(WindowFixture&)>;
+Q_DECLARE_METATYPE(Action)
+
+// Result texts, written with '.', as the labels show them with the regional decimal separator.
+inline QStringList Shown(const char* altitude, const char* azimuth) {
+    const QChar separator = tarvelin::RegionalDecimalSeparator();
+    return {QString::fromLatin1(altitude).replace(u'.', separator),
+            QString::fromLatin1(azimuth).replace(u'.', separator)};
+}
+
+// The example's results: latitude 50 and 16, longitude 19 and 1, 2009-11-05, 12:00, winter time.
+inline QStringList ExampleResults() {
+    return Shown("23.67", "188.52");
+}
+
+// The texts of a window's result labels.
+inline QStringList ResultsOf(const TForm1& window) {
+    return {window.Label11->text(), window.Label12->text()};
+}
+
+// The labels as the layout gives them, and as the tests reset them: no recalculation shows "0".
+inline const QStringList NoResults{QStringLiteral("0"), QStringLiteral("0")};
+
+// What a shown message box said.
+struct BoxSeen {
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon;
+    int buttons;
+};
+
+// Closes every modal message box that opens, with its OK button, and notes what it said.
+class BoxWatcher {
+public:
+    BoxWatcher() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { closeOpenBox(); });
+        timer_.start(5);
+    }
+
+    QList<BoxSeen> seen;
+
+private:
+    void closeOpenBox() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        seen.append({box->windowTitle(), box->text(), box->icon(),
+                     static_cast<int>(box->buttons().size())});
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+            ok->click();
+        else
+            box->reject();
+    }
+
+    QTimer timer_;
+};
+
+// The window each test acts on, and the input a user gives it. The suites derive from it; their
+// init() opens the window with openExampleWindow().
+class WindowFixture : public QObject {
+public:
+    std::unique_ptr<TForm1> form;
+
+    // A new window showing the example's results, then reset, so that the labels show whether
+    // a test's action recalculates.
+    void openExampleWindow() {
+        form = std::make_unique<TForm1>();
+        QVERIFY(ShowWithExampleDateAndTime(*form));
+        QCOMPARE(results(), ExampleResults());
+        resetResults();
+    }
+
+    QWindow* window() const { return form->windowHandle(); }
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(window(), k, modifiers);
+    }
+    void type(const QString& text) {
+        for (const QChar c : text)
+            QTest::keyClick(window(), c.toLatin1());
+    }
+    void click(QWidget* widget, QPoint pos = {}) {
+        QTest::mouseClick(widget, Qt::LeftButton, {}, pos);
+    }
+    void doubleClick(QWidget* widget, QPoint pos = {}) {
+        QTest::mouseDClick(widget, Qt::LeftButton, {}, pos);
+    }
+    QStringList results() const { return ResultsOf(*form); }
+    void resetResults() {
+        form->Label11->setText(QStringLiteral("0"));
+        form->Label12->setText(QStringLiteral("0"));
+    }
+
+    // Focus into a field with its text selected, as a user about to retype it.
+    void selectField(QLineEdit* edit) {
+        click(edit);
+        edit->selectAll();
+    }
+
+    QWidget* calendarViewport() const {
+        return form->MonthCalendar1->findChild<QTableView*>()->viewport();
+    }
+    // The centre of a day of the shown month, in the calendar view's viewport.
+    QPoint dayCentre(int day) const {
+        auto* view = form->MonthCalendar1->findChild<QTableView*>();
+        const QAbstractItemModel* model = view->model();
+        for (int cell = 7; cell < 7 * model->rowCount(); ++cell) {
+            if (model->index(cell / 7, cell % 7).data().toInt() == 1) {
+                const int target = cell + day - 1;
+                return view->visualRect(model->index(target / 7, target % 7)).center();
+            }
+        }
+        return {};
+    }
+    QPoint dayNameCentre() const {
+        auto* view = form->MonthCalendar1->findChild<QTableView*>();
+        return view->visualRect(view->model()->index(0, 2)).center();
+    }
+    QToolButton* calendarButton(const char* name) const {
+        return form->MonthCalendar1->findChild<QToolButton*>(QString::fromLatin1(name));
+    }
+    QToolButton* nextMonthButton() const { return calendarButton("qt_calendar_nextmonth"); }
+    QToolButton* previousMonthButton() const { return calendarButton("qt_calendar_prevmonth"); }
+    // A press on the month's button opens the month menu and returns once it has closed: what
+    // is done in the menu is scheduled beforehand.
+    void inMonthMenu(const std::function<void(QMenu&)>& use) {
+        QTimer::singleShot(50, form.get(), [use] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+                use(*menu);
+        });
+        QToolButton* button = calendarButton("qt_calendar_monthbutton");
+        QTest::mousePress(button, Qt::LeftButton);
+        QTest::mouseRelease(button, Qt::LeftButton);
+    }
+    // Picks a month from the month menu with the mouse; false where the item does not lie
+    // below the calendar although it should, or does although it should not.
+    bool chooseMonth(int month, bool belowCalendar) {
+        bool placed = false;
+        inMonthMenu([&](QMenu& menu) {
+            QAction* item = menu.actions().at(month - 1);
+            const QRect itemOnScreen(menu.mapToGlobal(menu.actionGeometry(item).topLeft()),
+                                     menu.actionGeometry(item).size());
+            const QRect calendar(form->MonthCalendar1->mapToGlobal(QPoint(0, 0)),
+                                 form->MonthCalendar1->size());
+            placed = calendar.intersects(itemOnScreen) != belowCalendar;
+            click(&menu, menu.actionGeometry(item).center());
+        });
+        return placed;
+    }
+    void wheelOverDays(int degrees) {
+        QWidget* viewport = calendarViewport();
+        const QPointF at = dayCentre(15);
+        QWheelEvent wheel(at, viewport->mapToGlobal(at), {}, {0, degrees * 8}, Qt::NoButton, {},
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(viewport, &wheel);
+    }
+    // Clicks the year, which opens its field with the year selected.
+    void editYear() { click(calendarButton("qt_calendar_yearbutton")); }
+
+    // The centre of one of the picker's spin arrows.
+    QPoint pickerArrow(QStyle::SubControl arrow) const {
+        QStyleOptionSpinBox option;
+        option.initFrom(form->DateTimePicker1);
+        option.subControls = QStyle::SC_All;
+        option.frame = true;
+        option.buttonSymbols = QAbstractSpinBox::UpDownArrows;
+        return form->DateTimePicker1->style()
+            ->subControlRect(QStyle::CC_SpinBox, &option, arrow, form->DateTimePicker1)
+            .center();
+    }
+    void focusPickerHour() {
+        form->DateTimePicker1->setFocus();
+        form->DateTimePicker1->setSelectedSection(QDateTimeEdit::HourSection);
+    }
+    QLineEdit* pickerText() const { return form->DateTimePicker1->findChild<QLineEdit*>(); }
+    // A point of the picker's text where a click puts the cursor at the given position.
+    QPoint pickerCursorPoint(int position) const {
+        QLineEdit* text = pickerText();
+        const int y = text->height() / 2;
+        for (int x = 0; x < text->width(); ++x)
+            if (text->cursorPositionAt({x, y}) == position)
+                return {x, y};
+        return {};
+    }
+    void clickPickerText(int position) { click(pickerText(), pickerCursorPoint(position)); }
+    void toggleThroughAccessibility(const QString& action) {
+        QAccessibleInterface* box = QAccessible::queryAccessibleInterface(form->CheckBox1);
+        QAccessibleActionInterface* actions = box ? box->actionInterface() : nullptr;
+        QVERIFY(actions);
+        const bool ticked = form->CheckBox1->isChecked();
+        actions->doAction(action);
+        // The box is clicked once the action has returned.
+        QCOMPARE(form->CheckBox1->isChecked(), ticked);
+        QTRY_COMPARE(form->CheckBox1->isChecked(), !ticked);
+    }
+};
