@@ -29,7 +29,7 @@ void ShowResult(QLabel& label, const QString& number, QChar decimalSeparator) {
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+TForm1::TForm1(QWidget* parent) : QWidget(parent), errors_(new ErrorDisplay(*this)) {
     // Before any control is asked for its accessible interface.
     InstallAccessibleCheckBox();
     setupUi(this);
@@ -53,7 +53,7 @@ void TForm1::bindInputs() {
 }
 
 void TForm1::recalculate() {
-    RunHandler([this] { Button1Click(); });
+    errors_->run([this] { Button1Click(); });
 }
 
 void TForm1::FormCreate() {

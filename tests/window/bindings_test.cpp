@@ -269,22 +269,20 @@ void BindingsTest::boundInputRecalculates() {
 
     BoxWatcher boxes;
     arrange(*this);
+    settle();
     resetResults();
-    QVERIFY(!QApplication::activeModalWidget());
     boxes.seen.clear();
     act(*this);
-    QCoreApplication::sendPostedEvents(); // what the loop does at once after the action
+    settle();
     QCOMPARE(results(), shown);
-    QStringList texts;
-    for (const BoxSeen& seen : boxes.seen)
-        texts << seen.text;
-    QCOMPARE(texts, box.isEmpty() ? QStringList() : QStringList{box});
+    QCOMPARE(boxes.texts(), box.isEmpty() ? QStringList() : QStringList{box});
 }
 
 void BindingsTest::valueBeyondRangeComputes() {
     BoxWatcher boxes;
     selectField(form->Edit10);
     type(QStringLiteral("95"));
+    settle();
     QVERIFY(boxes.seen.isEmpty());
     QCOMPARE(form->Edit10->text(), QStringLiteral("95"));
     QCOMPARE(results(), Shown("-20.89", "188.36")); // latitude 95.16

@@ -139,7 +139,9 @@ void PickerSpinTest::spinStep() {
         this->doubleClick(arrow);
     else
         click(arrow);
+    settle();
     QCOMPARE(spin->buddy()->text(), text);
+    QVERIFY(boxes.seen.isEmpty());
     const bool changed = text != start;
     QCOMPARE(spy.isEmpty(), !changed);
     // An unchanged text runs no recalculation.

@@ -47,38 +47,54 @@ inline QStringList ResultsOf(const TForm1& window) {
 // The labels as the layout gives them, and as the tests reset them: no recalculation shows "0".
 inline const QStringList NoResults{QStringLiteral("0"), QStringLiteral("0")};
 
-// What a shown message box said.
+// What a shown message box said, and how it was shown.
 struct BoxSeen {
     QString caption;
     QString text;
     QMessageBox::Icon icon;
     int buttons;
+    Qt::TextFormat format;
+    QString description; // what a screen reader reads
+    const QWidget* owner;
+    Qt::WindowModality modality;
 };
 
-// Closes every modal message box that opens, with its OK button, and notes what it said.
-class BoxWatcher {
+// Notes every message box as it is shown and closes it with its OK button once the event loop
+// runs again, as a user who has read it would; boxes never pile up behind a test.
+class BoxWatcher : public QObject {
 public:
-    BoxWatcher() {
-        QObject::connect(&timer_, &QTimer::timeout, [this] { closeOpenBox(); });
-        timer_.start(5);
+    // Closing can be left to the test (keepOpen), which then looks at the open box itself.
+    explicit BoxWatcher(bool keepOpen = false) : keepOpen_(keepOpen) {
+        QCoreApplication::instance()->installEventFilter(this);
     }
+    ~BoxWatcher() override { QCoreApplication::instance()->removeEventFilter(this); }
+    BoxWatcher(const BoxWatcher&) = delete;
+    BoxWatcher& operator=(const BoxWatcher&) = delete;
 
     QList<BoxSeen> seen;
-
-private:
-    void closeOpenBox() {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        seen.append({box->windowTitle(), box->text(), box->icon(),
-                     static_cast<int>(box->buttons().size())});
-        if (QAbstractButton* ok = box->button(QMessageBox::Ok))
-            ok->click();
-        else
-            box->reject();
+    QStringList texts() const {
+        QStringList list;
+        for (const BoxSeen& box : seen)
+            list << box.text;
+        return list;
     }
 
-    QTimer timer_;
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (event->type() == QEvent::Show && box && box->isWindow()) {
+            seen.append({box->windowTitle(), box->text(), box->icon(),
+                         static_cast<int>(box->buttons().size()), box->textFormat(),
+                         box->accessibleDescription(), box->parentWidget(), box->windowModality()});
+            if (!keepOpen_)
+                QMetaObject::invokeMethod(
+                    box, [box] { box->button(QMessageBox::Ok)->click(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    bool keepOpen_;
 };
 
 // The window each test acts on, and the input a user gives it. The suites derive from it; their
@@ -94,6 +110,13 @@ public:
         QVERIFY(ShowWithExampleDateAndTime(*form));
         QCOMPARE(results(), ExampleResults());
         resetResults();
+    }
+
+    // Lets the loop do what it does at once after an action (an error box is opened then, and
+    // closed by a BoxWatcher) and waits until no box is open.
+    void settle() {
+        QCoreApplication::sendPostedEvents();
+        QTRY_VERIFY(!QApplication::activeModalWidget());
     }
 
     QWindow* window() const { return form->windowHandle(); }
@@ -214,8 +237,6 @@ public:
         QVERIFY(actions);
         const bool ticked = form->CheckBox1->isChecked();
         actions->doAction(action);
-        // The box is clicked once the action has returned.
-        QCOMPARE(form->CheckBox1->isChecked(), ticked);
-        QTRY_COMPARE(form->CheckBox1->isChecked(), !ticked);
+        QCOMPARE(form->CheckBox1->isChecked(), !ticked);
     }
 };
