@@ -16,7 +16,9 @@ class TForm1 : public QWidget, public Ui::TForm1 {
 public:
     explicit TForm1(QWidget* parent = nullptr);
 
-    // Puts today into the calendar and the time of day into the picker. Runs no recalculation.
+    // Puts the date and the time of day of the window's clock, Polish time, into the calendar and
+    // the picker, and ticks the summer-time box while summer time is in force there. Runs no
+    // recalculation.
     void FormCreate();
     // The recalculation every input is bound to. A failure leaves it; the inputs' handlers run it
     // through the error display, which catches and shows it.

@@ -9,6 +9,7 @@
 #include "window_fixture.h"
 
 #include <QClipboard>
+#include <QTimeZone>
 
 class BindingsTest : public WindowFixture {
     Q_OBJECT
@@ -34,10 +35,20 @@ private slots:
 void BindingsTest::startUp() {
     TForm1 fresh;
     fresh.FormCreate();
-    // FormCreate puts in today and now, and recalculates nothing.
+    // FormCreate puts in the date and time of now in Poland, whatever zone the machine's clock is
+    // set to (the suite runs under several), ticks the box exactly while summer time is in force
+    // there, and recalculates nothing.
+    const QTimeZone poland("Europe/Warsaw");
+    QVERIFY(poland.isValid());
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime there = now.toTimeZone(poland);
     QCOMPARE(ResultsOf(fresh), NoResults);
-    QCOMPARE(fresh.MonthCalendar1->selectedDate(), QDate::currentDate());
-    QVERIFY(qAbs(fresh.DateTimePicker1->time().secsTo(QTime::currentTime())) <= 2);
+    const QDateTime shown(fresh.MonthCalendar1->selectedDate(), fresh.DateTimePicker1->time(),
+                          poland);
+    QVERIFY2(qAbs(shown.secsTo(there)) <= 2,
+             qPrintable(shown.toString(Qt::ISODate) + QStringLiteral(" for ") +
+                        there.toString(Qt::ISODate)));
+    QCOMPARE(fresh.CheckBox1->isChecked(), poland.isDaylightTime(now));
     // Once shown, the window computes the Sun's position for them: two results of the form
     // "%5.2f" in the regional separator, where the labels read "0" before.
     fresh.show();

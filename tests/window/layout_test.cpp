@@ -25,8 +25,6 @@ private slots:
     void spinSettings_data();
     void spinSettings();
     void pickerSpinsWithoutDropDown();
-    void formatWithoutZone_data();
-    void formatWithoutZone();
     void showCentred_data();
     void showCentred();
 };
@@ -196,30 +194,6 @@ void LayoutTest::pickerSpinsWithoutDropDown() {
     TimePicker* picker = form->DateTimePicker1;
     QVERIFY(!picker->calendarPopup());
     QCOMPARE(picker->buttonSymbols(), QAbstractSpinBox::UpDownArrows);
-}
-
-void LayoutTest::formatWithoutZone_data() {
-    QTest::addColumn<QString>("longFormat");
-    QTest::addColumn<QString>("display");
-
-    QTest::newRow("zone last") << "HH:mm:ss t"
-                               << "HH:mm:ss";
-    QTest::newRow("long zone name") << "HH:mm:ss tttt"
-                                    << "HH:mm:ss";
-    QTest::newRow("zone first") << "t HH:mm:ss"
-                                << "HH:mm:ss";
-    QTest::newRow("zone between") << "h:mm:ss t AP"
-                                  << "h:mm:ss AP";
-    QTest::newRow("quoted t kept") << "HH 'at' mm t"
-                                   << "HH 'at' mm";
-    QTest::newRow("no zone") << "HH.mm.ss"
-                             << "HH.mm.ss";
-}
-
-void LayoutTest::formatWithoutZone() {
-    QFETCH(QString, longFormat);
-    QFETCH(QString, display);
-    QCOMPARE(TimePicker::formatWithoutZone(longFormat), display);
 }
 
 void LayoutTest::showCentred_data() {

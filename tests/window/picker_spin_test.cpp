@@ -8,6 +8,8 @@
 #include "application.h"
 #include "window_fixture.h"
 
+#include <QScopeGuard>
+
 class PickerSpinTest : public WindowFixture {
     Q_OBJECT
 
@@ -17,6 +19,8 @@ private slots:
 
     void pickerChange_data();
     void pickerChange();
+    void pickerInEveryLocale_data();
+    void pickerInEveryLocale();
     void spinStep_data();
     void spinStep();
 };
@@ -146,6 +150,53 @@ void PickerSpinTest::spinStep() {
     QCOMPARE(spy.isEmpty(), !changed);
     // An unchanged text runs no recalculation.
     QCOMPARE(results() != NoResults, changed);
+}
+
+// The picker shows the whole time on the 24-hour clock in any locale, in Latin digits (the
+// window's faces have no others), within its field; 12:00 typed is noon.
+void PickerSpinTest::pickerInEveryLocale_data() {
+    QTest::addColumn<QString>("locale");
+    for (const char* name : {"en_US", "ar_EG", "fa_IR", "hi_IN", "pl_PL", "de_DE"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void PickerSpinTest::pickerInEveryLocale() {
+    QFETCH(QString, locale);
+
+    const QLocale before;
+    QLocale::setDefault(QLocale(locale));
+    const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
+    form = std::make_unique<TForm1>();
+    QVERIFY(ShowWithExampleDateAndTime(*form));
+    TimePicker* picker = form->DateTimePicker1;
+    QCOMPARE(picker->displayFormat(), QStringLiteral("HH:mm:ss"));
+
+    // Every time of the day, drawn as the picker draws it, fits its text field.
+    const QFontMetrics metrics(picker->font());
+    const int room = picker->textField()->width() - 4; // the field's own margins
+    for (int second = 0; second < 24 * 60 * 60; ++second) {
+        const QString text =
+            picker->locale().toString(QTime(0, 0).addSecs(second), TimePicker::DisplayFormat);
+        if (metrics.horizontalAdvance(text) > room)
+            QFAIL(qPrintable(QStringLiteral("%1 is %2 px wide; the field has %3 px")
+                                 .arg(text)
+                                 .arg(metrics.horizontalAdvance(text))
+                                 .arg(room)));
+    }
+    picker->setTime({0, 0, 20});
+    QCOMPARE(picker->text(), QStringLiteral("00:00:20"));
+    picker->setTime({23, 59, 58});
+    QCOMPARE(picker->text(), QStringLiteral("23:59:58"));
+
+    // 12:00 typed (with the keyboard's digits) is noon, and the example's results.
+    picker->setTime({9, 30});
+    resetResults();
+    focusPickerHour();
+    type(QStringLiteral("12"));
+    picker->setSelectedSection(QDateTimeEdit::MinuteSection);
+    type(QStringLiteral("00"));
+    QCOMPARE(picker->time(), QTime(12, 0));
+    QCOMPARE(results(), ExampleResults());
 }
 
 int main(int argc, char** argv) {

@@ -22,6 +22,7 @@
 #include <QtTest>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class WindowFixture;
 using Action = std::function<void(WindowFixture&)>;
@@ -97,6 +98,32 @@ private:
     bool keepOpen_;
 };
 
+// Uses the first menu shown while it lives, once the menu's own loop runs.
+class MenuShown : public QObject {
+public:
+    explicit MenuShown(std::function<void(QMenu&)> use) : use_(std::move(use)) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~MenuShown() override { QCoreApplication::instance()->removeEventFilter(this); }
+    MenuShown(const MenuShown&) = delete;
+    MenuShown& operator=(const MenuShown&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (event->type() == QEvent::Show && menu && !used_) {
+            used_ = true;
+            QMetaObject::invokeMethod(
+                menu, [this, menu] { use_(*menu); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::function<void(QMenu&)> use_;
+    bool used_ = false;
+};
+
 // The window each test acts on, and the input a user gives it. The suites derive from it; their
 // init() opens the window with openExampleWindow().
 class WindowFixture : public QObject {
@@ -164,21 +191,16 @@ public:
         auto* view = form->MonthCalendar1->findChild<QTableView*>();
         return view->visualRect(view->model()->index(0, 2)).center();
     }
-    QToolButton* calendarButton(const char* name) const {
-        return form->MonthCalendar1->findChild<QToolButton*>(QString::fromLatin1(name));
-    }
-    QToolButton* nextMonthButton() const { return calendarButton("qt_calendar_nextmonth"); }
-    QToolButton* previousMonthButton() const { return calendarButton("qt_calendar_prevmonth"); }
+    QToolButton* nextMonthButton() const { return form->MonthCalendar1->nextMonthButton(); }
+    QToolButton* previousMonthButton() const { return form->MonthCalendar1->previousMonthButton(); }
     // A press on the month's button opens the month menu and returns once it has closed: what
     // is done in the menu is scheduled beforehand.
     void inMonthMenu(const std::function<void(QMenu&)>& use) {
-        QTimer::singleShot(50, form.get(), [use] {
-            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
-                use(*menu);
-        });
-        QToolButton* button = calendarButton("qt_calendar_monthbutton");
-        QTest::mousePress(button, Qt::LeftButton);
-        QTest::mouseRelease(button, Qt::LeftButton);
+        MenuShown shown(use);
+        QTest::mousePress(form->MonthCalendar1->monthButton(), Qt::LeftButton);
+        // The release of a press that opened the menu goes to the menu; once it has closed,
+        // the button is let go where no control lies, so that nothing opens it again.
+        QTest::mouseRelease(form.get(), Qt::LeftButton, {}, QPoint(1, 1));
     }
     // Picks a month from the month menu with the mouse; false where the item does not lie
     // below the calendar although it should, or does although it should not.
@@ -203,7 +225,7 @@ public:
         QCoreApplication::sendEvent(viewport, &wheel);
     }
     // Clicks the year, which opens its field with the year selected.
-    void editYear() { click(calendarButton("qt_calendar_yearbutton")); }
+    void editYear() { click(form->MonthCalendar1->yearButton()); }
 
     // The centre of one of the picker's spin arrows.
     QPoint pickerArrow(QStyle::SubControl arrow) const {
