@@ -246,7 +246,6 @@ TEST_P(Faults, AreReportedAsInvalidOperations) {
         EXPECT_EQ(e.kind(), FloatingPointError::Kind::InvalidOperation);
         EXPECT_STREQ(e.what(), "Invalid floating point operation");
     }
-    EXPECT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), 0);
 }
 
 constexpr double Inf = std::numeric_limits<double>::infinity();
@@ -276,11 +275,58 @@ TEST(SolarPosition, HugeFiniteInputsGiveNumbers) {
     }
 }
 
-// Flags the caller left raised are not taken for a fault of the calculation.
-TEST(SolarPosition, IgnoresFlagsRaisedBeforeTheCall) {
-    std::feraiseexcept(FE_INVALID | FE_DIVBYZERO);
-    EXPECT_NO_THROW(SolarPosition(Inputs(2009, 11, 5, 12, 0, 1, 50.16, 19.01)));
+// The floating-point status flags are the caller's. The calculation finds its faults in the
+// values, so whatever the caller left raised stays raised, after a result and after a fault
+// alike, and changes neither. Each case restores the environment it found.
+struct CallerFlagsCase {
+    const char* name;
+    int raised;
+};
+
+void PrintTo(const CallerFlagsCase& c, std::ostream* os) {
+    *os << c.name;
 }
+
+class CallerFlags : public testing::TestWithParam<CallerFlagsCase> {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(std::fegetenv(&saved_), 0);
+        ASSERT_EQ(std::feclearexcept(FE_ALL_EXCEPT), 0);
+    }
+    void TearDown() override { std::fesetenv(&saved_); }
+
+private:
+    std::fenv_t saved_{};
+};
+
+TEST_P(CallerFlags, StayRaisedAndChangeNothing) {
+    const int raised = GetParam().raised;
+    const SolarInputs krakow = Inputs(2009, 11, 5, 12, 0, 1, 50.16, 19.01);
+    const solar::SolarResult unflagged = SolarPosition(krakow);
+    ASSERT_EQ(std::feclearexcept(FE_ALL_EXCEPT), 0);
+    ASSERT_EQ(std::feraiseexcept(raised), 0);
+
+    const solar::SolarResult r = SolarPosition(krakow);
+    EXPECT_EQ(std::fetestexcept(raised), raised) << "after a result";
+    EXPECT_DOUBLE_EQ(Shown(r.Altitude), 23.67);
+    EXPECT_DOUBLE_EQ(Shown(r.Azimuth), 188.52);
+    EXPECT_EQ(r.Altitude, unflagged.Altitude);
+    EXPECT_EQ(r.Azimuth, unflagged.Azimuth);
+
+    SolarInputs nowhere = krakow;
+    nowhere.Latitude = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_THROW(SolarPosition(nowhere), FloatingPointError);
+    EXPECT_EQ(std::fetestexcept(raised), raised) << "after a fault";
+}
+
+INSTANTIATE_TEST_SUITE_P(Raised, CallerFlags,
+                         testing::Values(CallerFlagsCase{"Invalid", FE_INVALID},
+                                         CallerFlagsCase{"DivisionByZero", FE_DIVBYZERO},
+                                         CallerFlagsCase{"Overflow", FE_OVERFLOW},
+                                         CallerFlagsCase{"Underflow", FE_UNDERFLOW},
+                                         CallerFlagsCase{"Inexact", FE_INEXACT},
+                                         CallerFlagsCase{"All", FE_ALL_EXCEPT}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(SolarPosition, IsReentrant) {
     const auto a = Inputs(2009, 11, 5, 12, 0, 1, 50.16, 19.01);
