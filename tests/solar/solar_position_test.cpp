@@ -69,7 +69,18 @@ INSTANTIATE_TEST_SUITE_P(
         PositionCase{"DateLineWestWinter", Inputs(2023, 12, 21, 8, 15, 1, 50.16, -180), -29.97,
                      268.54},
         PositionCase{"DateLineEastAutumn", Inputs(2024, 9, 22, 18, 0, 2, 50.16, 180), -17.62,
-                     67.72}),
+                     67.72},
+        // At a pole the azimuth is the one the meridian of the longitude leads to: half a turn
+        // on from the hour angle in the north (beyond a turn, it wraps), the hour angle taken
+        // back from a turn in the south. The altitude is the declination, or its negative.
+        PositionCase{"NorthPoleWinterMorning", Inputs(2024, 12, 21, 10, 0, 1, 90, 19.01),
+                     -23.44, 154.45},
+        PositionCase{"SouthPoleWinterMorning", Inputs(2024, 12, 21, 10, 0, 1, -90, 19.01), 23.44,
+                     25.55},
+        PositionCase{"NorthPoleSummerEvening", Inputs(2024, 6, 21, 20, 30, 2, 90, 21), 23.43,
+                     298.00},
+        PositionCase{"SouthPoleSummerEvening", Inputs(2024, 6, 21, 20, 30, 2, -90, 21), -23.43,
+                     242.00}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(SolarPositionSteps, KrakowNovemberNoonWorkingValues) {
@@ -161,23 +172,19 @@ INSTANTIATE_TEST_SUITE_P(
                     MeridianCase{Inputs(2024, 5, 10, 12, 23, 1, -33.87, 8.35), 360},
                     MeridianCase{Inputs(2024, 5, 12, 13, 3, 1, -33.87, -1.66), 0}));
 
-// At the poles the azimuth is the limit of its value as the pole is approached, and the
-// altitude is the declination's.
+// At a pole every direction is the same one; the azimuth given there (the table above holds
+// the poles' own figures) is the limit of the azimuth as the pole is approached along the
+// meridian, and the altitude is the declination's.
 TEST(SolarPosition, PolesGiveTheLimitAzimuth) {
-    const auto north = SolarPositionSteps(Inputs(2024, 12, 21, 10, 0, 1, 90, 19.01));
-    EXPECT_DOUBLE_EQ(north.Azimuth, std::fmod(north.Hn + 180, 360));
+    const auto at = [](double latitude) {
+        return SolarPositionSteps(Inputs(2024, 12, 21, 10, 0, 1, latitude, 19.01));
+    };
+    const auto north = at(90);
+    const auto south = at(-90);
     EXPECT_NEAR(north.h, north.delta, 1e-9);
-
-    const auto south = SolarPositionSteps(Inputs(2024, 12, 21, 10, 0, 1, -90, 19.01));
-    EXPECT_DOUBLE_EQ(south.Azimuth, 360 - south.Hn);
     EXPECT_NEAR(south.h, -south.delta, 1e-9);
-
-    // Approaching the pole along a meridian tends to the same direction.
-    const double nearPole = SolarPosition(Inputs(2024, 12, 21, 10, 0, 1, 89.99, 19.01)).Azimuth;
-    EXPECT_NEAR(nearPole, north.Azimuth, 0.1);
-    const double nearSouthPole =
-        SolarPosition(Inputs(2024, 12, 21, 10, 0, 1, -89.99, 19.01)).Azimuth;
-    EXPECT_NEAR(nearSouthPole, south.Azimuth, 0.1);
+    EXPECT_NEAR(at(89.99).Azimuth, north.Azimuth, 0.01);
+    EXPECT_NEAR(at(-89.99).Azimuth, south.Azimuth, 0.01);
 }
 
 // Far beyond +-180 the hour angle still ends in one turn: the result does not depend on
