@@ -9,6 +9,7 @@
 #include <solar/solar_position.h>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -260,9 +261,12 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 INSTANTIATE_TEST_SUITE_P(NonFiniteInputs, Faults,
                          testing::Values(FaultCase{"InfiniteLatitude", Inf, 19.01},
+                                         FaultCase{"NegativeInfiniteLatitude", -Inf, 19.01},
                                          FaultCase{"NaNLatitude", NaN, 19.01},
-                                         FaultCase{"InfiniteLongitude", 50.16, -Inf},
-                                         FaultCase{"NaNLongitude", 50.16, NaN}),
+                                         FaultCase{"InfiniteLongitude", 50.16, Inf},
+                                         FaultCase{"NegativeInfiniteLongitude", 50.16, -Inf},
+                                         FaultCase{"NaNLongitude", 50.16, NaN},
+                                         FaultCase{"NeitherFinite", -NaN, Inf}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST(FloatingPointError, CarriesTheFaultsText) {
@@ -274,11 +278,20 @@ TEST(FloatingPointError, CarriesTheFaultsText) {
     EXPECT_STREQ(FloatingPointError(Kind::Overflow).what(), "Floating point overflow");
 }
 
-// Huge but finite places are still computed.
+// Huge but finite places are still computed, to an altitude and an azimuth in their ranges:
+// the largest doubles, numbers beyond the turns ReduceAngle can count (the coordinates never go
+// through it), and the smallest, in either coordinate or both.
 TEST(SolarPosition, HugeFiniteInputsGiveNumbers) {
-    for (double x : {1e308, -1e308, 2147483647.99}) {
-        const auto r = SolarPosition(Inputs(2009, 11, 5, 12, 0, 1, x, x));
-        EXPECT_TRUE(std::isfinite(r.Altitude) && std::isfinite(r.Azimuth)) << x;
+    const double largest = std::numeric_limits<double>::max();
+    for (double x : {largest, -largest, 1e308, -1e308, 1e19, -1e19, 2147483647.99,
+                     std::numeric_limits<double>::denorm_min()}) {
+        for (const auto& [latitude, longitude] : {std::pair{x, 19.01}, {50.16, x}, {x, x}}) {
+            const auto r = SolarPosition(Inputs(2009, 11, 5, 12, 0, 1, latitude, longitude));
+            EXPECT_GE(r.Altitude, -90) << latitude << ", " << longitude;
+            EXPECT_LE(r.Altitude, 90) << latitude << ", " << longitude;
+            EXPECT_GE(r.Azimuth, 0) << latitude << ", " << longitude;
+            EXPECT_LE(r.Azimuth, 360) << latitude << ", " << longitude;
+        }
     }
 }
 
