@@ -74,8 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         // At a pole the azimuth is the one the meridian of the longitude leads to: half a turn
         // on from the hour angle in the north (beyond a turn, it wraps), the hour angle taken
         // back from a turn in the south. The altitude is the declination, or its negative.
-        PositionCase{"NorthPoleWinterMorning", Inputs(2024, 12, 21, 10, 0, 1, 90, 19.01),
-                     -23.44, 154.45},
+        PositionCase{"NorthPoleWinterMorning", Inputs(2024, 12, 21, 10, 0, 1, 90, 19.01), -23.44,
+                     154.45},
         PositionCase{"SouthPoleWinterMorning", Inputs(2024, 12, 21, 10, 0, 1, -90, 19.01), 23.44,
                      25.55},
         PositionCase{"NorthPoleSummerEvening", Inputs(2024, 6, 21, 20, 30, 2, 90, 21), 23.43,
