@@ -22,15 +22,18 @@ fail() {
     exit 1
 }
 
-# Polls a command for up to 15 s.
+# Polls a command until it succeeds, or fails once the test's time limit (ctest's TIMEOUT, which
+# CMake passes on in TARVELIN_E2E_SECONDS) is all but spent: no guess at the machine's speed.
+limit=${TARVELIN_E2E_SECONDS:-120}
+deadline=$((SECONDS + limit - limit / 8))
 wait_for() {
-    for _ in $(seq 150); do
+    while ((SECONDS < deadline)); do
         if "$@" >/dev/null 2>&1; then
             return 0
         fi
         sleep 0.1
     done
-    return 1
+    "$@" >/dev/null 2>&1
 }
 
 openbox --sm-disable >"$XDG_RUNTIME_DIR/openbox.log" 2>&1 &
