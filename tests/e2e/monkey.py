@@ -10,8 +10,9 @@ long enough to repeat, and keys (digits, signs, "$", letters, blanks, Backspace,
 Enter, Space, Up, Down, Page Up, Page Down, Escape); now and then the summer-time box is toggled
 through its accessible action, as a screen reader does, and every so often the inputs are steered
 back to a row of expected_results.tsv through real input (the fields typed, the year typed, the
-month picked, the box clicked, the time typed, then the day clicked). The controls are found on the accessibility bus
-by name and role (window_driver.py), and a click lands where a control's extents there put it.
+month picked, the box clicked, the time typed, then the day clicked). The controls are found
+on the accessibility bus by name and role (window_driver.py), and a click lands where a
+control's extents there put it.
 After every event the test waits until the program has handled it, then reads the controls and
 the results back through AT-SPI and checks:
 
