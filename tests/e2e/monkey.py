@@ -44,8 +44,8 @@ from Xlib.ext import xtest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from results_table import error_text, well_formed  # noqa: E402
-from window_driver import (EXAMPLE_PLACE, SEPARATOR, TABLE, Failure,  # noqa: E402
-                           argument_parser, descendants, drive, has_state, log, name,
+from window_driver import (CLICK_SPACING_SECONDS, EXAMPLE_PLACE, SEPARATOR,  # noqa: E402
+                           TABLE, Failure, argument_parser, descendants, drive, has_state, log, name,
                            seconds_left, text)
 
 # Events that should leave the calendar alone are followed by reading its date this often.
@@ -54,6 +54,10 @@ CALENDAR_CHECK_EVERY = 20
 # last event is a click on the row's day.
 STEER_EVERY = 100
 STEERED_DAY = ("calendar days", "the row's")
+# Qt's double-click interval: a press this soon after another may be the second of a double
+# click, which the calendar does not take as a click.
+DOUBLE_CLICK_SECONDS = 0.4
+PRESSES = ("click", "double click", "hold", "screen click")
 # Held arrows: beyond the auto-repeat delay (300 ms), so that they repeat. (How long a user holds
 # a button is part of the input, not a wait for the program.)
 HOLD_SECONDS = (0.35, 0.7)
@@ -305,6 +309,12 @@ class Monkey:
         self.date = None
         self.seen = {}  # the results each set of inputs showed, by their values
         self.last_box = None  # the text of the last error box
+        # When the program had handled the last event that pressed a button, and whether the
+        # event being checked pressed one surely too late to make a double click with it: the
+        # X server stamps a press no earlier than it is sent, and the last one no later than
+        # the program's answer to the ping after it.
+        self.press_handled = -DOUBLE_CLICK_SECONDS
+        self.lone_press = False
 
     # ---- set-up ----
 
@@ -458,6 +468,12 @@ class Monkey:
 
     def send(self, event):
         kind, what, argument = event
+        if kind in PRESSES:
+            if what == STEERED_DAY:  # it must be a click of its own
+                pause = self.press_handled + CLICK_SPACING_SECONDS - time.monotonic()
+                if pause > 0:
+                    time.sleep(pause)
+            self.lone_press = time.monotonic() - self.press_handled >= DOUBLE_CLICK_SECONDS
         if kind == "click":
             self.x.click(*self.screen(*argument))
         elif kind == "screen click":  # a point on the screen: a pop-up's
@@ -526,7 +542,8 @@ class Monkey:
                               f"{after.labels}")
             return
         keys = self.keys_of(after)
-        by_mouse = event[0] in ("click", "double click", "hold", "screen click")
+        # A press that may be the second of a double click moves the date but is no click.
+        by_mouse = event[0] in PRESSES and self.lone_press
         recalculated = (before.fields != after.fields or before.summer != after.summer or
                         (by_mouse and before.date != after.date))
         if recalculated:
@@ -647,6 +664,7 @@ class Monkey:
             raise Failure(f"the main window took input while the box was open: {during} "
                           f"became {blocked}")
         self.close_box(box, ok_button)
+        self.press_handled = time.monotonic()  # the clicks on the window and on the box
         self.boxes += 1
         closed = self.read()
         if closed.inputs() != during.inputs() or closed.labels != during.labels:
@@ -712,6 +730,8 @@ class Monkey:
             popup = self.x.popup_open()
             self.send(event)
             self.settle()
+            if event[0] in PRESSES:
+                self.press_handled = time.monotonic()
             calendar = self.touches_calendar(event, before, popup)
             boxes = self.open_boxes()
             if not boxes:
