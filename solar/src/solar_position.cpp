@@ -5,7 +5,6 @@
 #include "trig.h"
 
 #include <algorithm>
-#include <cfenv>
 #include <cmath>
 
 namespace solar {
@@ -56,7 +55,7 @@ double WholeTurnRemainder(double x) {
 // The hour angle from the longitude correction V and the clock time LT.
 void ComputeHourAngle(SolarWorkingValues& w) {
     const double V = w.V;
-    w.W = V; // what it stays for 0 <= V < 360, and for a V that is not a number
+    w.W = V; // what it stays for 0 <= V < 360
     if (V < 0) {
         w.W = V + 360;
     }
@@ -82,34 +81,13 @@ void ComputeHourAngle(SolarWorkingValues& w) {
     }
 }
 
-// Reports a fault the arithmetic raised since the flags were cleared. A result that is not a
-// number came from an input that was none: quiet NaNs pass through the arithmetic unflagged.
-void ThrowOnFloatingPointFault(double altitude, double azimuth) {
-    int raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
-    if (!std::isfinite(altitude) || !std::isfinite(azimuth)) {
-        raised |= FE_INVALID;
-    }
-    if (raised == 0) {
-        return;
-    }
-    std::feclearexcept(raised);
-    if (raised & FE_INVALID) {
+// Not finite is the calculation's one fault: every finite input keeps every value finite (see
+// SolarPosition). It is found by looking at the values, not at the floating-point status flags,
+// which are the caller's: the calculation neither reads nor clears them.
+void ThrowUnlessFinite(double first, double second) {
+    if (!std::isfinite(first) || !std::isfinite(second)) {
         throw FloatingPointError(FloatingPointError::Kind::InvalidOperation);
     }
-    if (raised & FE_DIVBYZERO) {
-        throw FloatingPointError(FloatingPointError::Kind::DivisionByZero);
-    }
-    throw FloatingPointError(FloatingPointError::Kind::Overflow);
-}
-
-// Keeps the compiler from moving the last arithmetic past the fault check.
-void Materialise(double& value) {
-#if defined(__GNUC__) && defined(__x86_64__)
-    asm volatile("" : "+x"(value));
-#else
-    volatile double kept = value;
-    value = kept;
-#endif
 }
 
 const char* FaultText(FloatingPointError::Kind kind) {
@@ -130,11 +108,7 @@ FloatingPointError::FloatingPointError(Kind kind)
     : std::runtime_error(FaultText(kind)), kind_(kind) {}
 
 SolarWorkingValues SolarPositionSteps(const SolarInputs& in) {
-    // Faults are observed through the floating-point status flags: flags the caller left raised
-    // must not be taken for ours.
-    if (std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) != 0) {
-        std::feclearexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
-    }
+    ThrowUnlessFinite(in.Latitude, in.Longitude);
 
     SolarWorkingValues w;
     w.d = DayNumber(in.Year, in.Month, in.Day, in.Hour, in.Minute, in.Second, in.ZoneHours);
@@ -173,9 +147,8 @@ SolarWorkingValues SolarPositionSteps(const SolarInputs& in) {
         w.Azimuth = w.Hn < 180 ? static_cast<double>(360.0L - w.A0) : w.A0;
     }
 
-    Materialise(w.h);
-    Materialise(w.Azimuth);
-    ThrowOnFloatingPointFault(w.h, w.Azimuth);
+    // The last guard: a result that is not finite is reported, never returned.
+    ThrowUnlessFinite(w.h, w.Azimuth);
     return w;
 }
 

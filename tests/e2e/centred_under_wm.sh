@@ -22,15 +22,18 @@ fail() {
     exit 1
 }
 
-# Polls a command for up to 15 s.
+# Polls a command until it succeeds, or fails once the test's time limit (ctest's TIMEOUT, which
+# CMake passes on in TARVELIN_E2E_SECONDS) is all but spent: no guess at the machine's speed.
+limit=${TARVELIN_E2E_SECONDS:-120}
+deadline=$((SECONDS + limit - limit / 8))
 wait_for() {
-    for _ in $(seq 150); do
+    while ((SECONDS < deadline)); do
         if "$@" >/dev/null 2>&1; then
             return 0
         fi
         sleep 0.1
     done
-    return 1
+    "$@" >/dev/null 2>&1
 }
 
 openbox --sm-disable >"$XDG_RUNTIME_DIR/openbox.log" 2>&1 &
@@ -52,7 +55,18 @@ framed_window() {
     done
     return 1
 }
-wait_for framed_window || fail "no framed Tarvelin window: $(cat "$XDG_RUNTIME_DIR/app.log")"
+# What a failure to frame the window shows: the windows of that name, their frames, the window
+# manager's state and both logs.
+unframed() {
+    local id
+    for id in $(xdotool search --name '^Tarvelin$' 2>/dev/null); do
+        echo "window $id: $(xprop -id "$id" _NET_FRAME_EXTENTS WM_STATE 2>&1 | tr '\n' ' ')"
+    done
+    kill -0 "${pids[0]}" 2>/dev/null && echo "openbox runs" || echo "openbox has ended"
+    echo "openbox wrote: $(cat "$XDG_RUNTIME_DIR/openbox.log")"
+    echo "the program wrote: $(cat "$XDG_RUNTIME_DIR/app.log")"
+}
+wait_for framed_window || fail "no framed Tarvelin window; $(unframed)"
 id=$(framed_window)
 
 # Let the program react to its frame, then read where the window settled.

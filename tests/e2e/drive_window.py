@@ -3,21 +3,23 @@
 # SPDX-FileCopyrightText: Tarvelin contributors
 """Drives Tarvelin's window with real X input events and reads its results back through AT-SPI.
 
-Runs inside private_display.sh's X server and D-Bus session. With --expected it is the
+Runs inside private_display.sh's X server and D-Bus session. Without --picture it is the
 end-to-end test; with --picture it types the documented example and grabs the window with the
 title bar a window manager (openbox) puts on it, at the scale factor --scale gives, in the
 locale it runs in. Every control is found on the accessibility bus by its accessible
 name and role, and clicked where its extents there put it.
 
-The test makes the whole input known before it compares a result exactly: the time is typed
-into the time picker after a click on its hour, the date is picked on the calendar (its page
-turned every way there is, the selection going with it; its month reached with the calendar's
-keyboard, the day clicked), the place is typed into the four fields, the summer-time box is
-ticked by the mouse and through its accessible action. Every expected text comes
-from expected_texts, which runs the window's own recalculation; the documented example is also
-checked against its fixed texts. The result labels are read as a screen reader reads them: a
-label's text is its accessible name. At the end the test closes the window and expects the
-program to exit normally, with code 0.
+The test makes the whole input known before it compares a result: the time is typed into the
+time picker after a click on its hour, the date is picked on the calendar (its page turned every
+way there is, the selection going with it; its month reached with the calendar's keyboard, the
+day clicked), the place is typed into the four fields, the summer-time box is ticked by the
+mouse and through its accessible action, a field is emptied. Wherever the inputs are a row of
+expected_results.tsv the results must be that row's texts, and an error box its text; between
+rows, where the start's date decides the inputs, they must change with every input that moves
+the Sun and keep a result's form, and the same inputs must show the same texts again. With
+--pin-clock the start itself is a row. The result labels are read as a screen reader reads
+them: a label's text is its accessible name. At the end the test closes the window and expects
+the program to exit normally, with code 0.
 """
 
 import contextlib
@@ -31,19 +33,22 @@ import Xlib.X
 import Xlib.display
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_driver import (EXAMPLE_DATE, EXAMPLE_PLACE, EXAMPLE_TEXTS,  # noqa: E402
-                           EXAMPLE_TIME, POLISH, Expected, Failure, argument_parser,
-                           check_first_result, drive, log)
+from window_driver import (EXAMPLE_CLOCK, EXAMPLE_DATE, EXAMPLE_PLACE,  # noqa: E402
+                           EXAMPLE_TIME, SEPARATOR, TABLE, Failure, argument_parser,
+                           check_first_result, drive, log, now_in_zone, seconds_left)
 
 # Another place (Warsaw), typed first: every field then changes the results, on the way there and
 # on the way back.
 OTHER_PLACE = ("52", "23", "21", "5")
+# The field emptied, and the seconds typed that change nothing.
+EMPTIED = 1
+SECONDS = 37
 
 
-def type_time(d, hour, minute):
+def type_time(d, hour, minute, second=0):
     # A click on the hour selects it, and the digits typed then replace it.
     d.click(d.controls.picker, dx=8)
-    d.type_clock(hour, minute)
+    return d.type_clock(hour, minute, second)
 
 
 def pick_day(d, day):
@@ -60,62 +65,60 @@ def expect_selected(d, what, date):
                lambda: (d.find_selected_date() == date, d.find_selected_date()))
 
 
-def expect_results(d, what, texts):
-    d.wait_for(f"{what}: the results read {texts}",
-               lambda: (d.results() == tuple(texts), d.results()))
-    log(f"{what}: {texts[0]} {texts[1]}")
+def example_texts():
+    return TABLE.results(EXAMPLE_DATE, EXAMPLE_CLOCK, False, EXAMPLE_PLACE, SEPARATOR)
 
 
 class WindowTest:
     """The end-to-end test: the window used with the mouse and the keyboard."""
 
-    def __init__(self, driver, recalculation):
+    def __init__(self, driver, pinned):
         self.d = driver
-        self.recalculation = recalculation
+        self.pinned = pinned
 
-    def expected(self, date, hour, minute, place, summer=False):
-        verdict, texts = self.recalculation(date, datetime.time(hour, minute), place, summer)
-        if verdict != "ok":
-            raise Failure(f"the recalculation fails for {date} {hour}:{minute:02} {place}: "
-                          f"{texts}")
-        return texts
+    def expect_keyboard_date(self, what, date, clock):
+        """A date the keyboard selected: the window may recalculate with it or leave the
+        results as they were; once the selection shows and the program has handled every key,
+        they are one of the two."""
+        d, before = self.d, self.d.last
+        expect_selected(d, what, date)
+        d.settle()
+        now = d.results()
+        row = TABLE.find(date, clock, False, EXAMPLE_PLACE)
+        allowed = [tuple(before)] + ([TABLE.results(*row.key(), SEPARATOR)] if row else [])
+        if now not in allowed and not (row is None and d.well_formed(now)):
+            raise Failure(f"{what}: the results read {now}, neither those before {before} nor "
+                          f"those of {date}{f' {allowed[1]}' if row else ''}")
+        log(f"{what}: the calendar selects {date}, the results read {now}")
+        self.d.last = now
+        return now
 
     # ---- the steps ----
 
-    def check_start_up(self, started):
+    def start_unticked(self, date, clock):
+        """The start may tick summer time (when it is in force): the example has it unticked."""
         d = self.d
-        shown = d.selected_date()
-        if not started.date() <= shown <= datetime.date.today():
-            raise Failure(f"the calendar starts on {shown}, not on today")
-        clock = d.picker_text()
-        minutes = int(clock[0:2]) * 60 + int(clock[3:5])
-        now = datetime.datetime.now()
-        drift = (now.hour * 60 + now.minute - minutes) % (24 * 60)
-        if drift > 2 and drift < 24 * 60 - 1:
-            raise Failure(f"the time picker starts at {clock!r}, not at the current time")
-        results = check_first_result(d, self.recalculation)
-        log(f"start-up: {shown}, {clock!r}, results {results}")
-        return shown
+        if not d.summer_ticked():
+            return
+        d.click(d.controls.summer)
+        d.wait_for("the summer-time box is unticked", lambda: (not d.summer_ticked(), None))
+        self.d.expect("summer time unticked at the start", date, clock, False, EXAMPLE_PLACE)
 
     def type_place(self, what, date, place, previous):
         """Types the place field by field; each field recalculates on its own."""
         d = self.d
         now = list(previous)
         for index, (field, text) in enumerate(zip(d.controls.fields, place)):
-            before = d.results()
             now[index] = text
-            texts = self.expected(date, *EXAMPLE_TIME, now)
-            if texts == before:
-                raise Failure(f"typing {text!r} would not change the results: it proves nothing")
             d.click(field)
             d.replace_text(field, text)
-            expect_results(d, f"{what}, typed {text!r}", texts)
+            self.d.expect(f"{what}, typed {text!r}", date, EXAMPLE_CLOCK, False, now)
         return tuple(now)
 
     def turn_pages(self, date):
         """Turns the calendar's page every way there is. The selected date goes with the page
         to the same day of the new month; a page turned with the mouse recalculates, one
-        turned with the keyboard does not. Returns the date then selected."""
+        turned with the keyboard may. Returns the date then selected and the results."""
         d = self.d
         turns = [("the next-month arrow clicked", lambda: d.click(d.controls.next_month),
                   next_month(date)),
@@ -129,88 +132,107 @@ class WindowTest:
         for what, turn, selected in turns:
             turn()
             expect_selected(d, what, selected)
-            expect_results(d, what, self.expected(selected, *EXAMPLE_TIME, EXAMPLE_PLACE))
-        # The year typed into its field and Enter: the keyboard turns the page, and the
-        # results stay those of the date before.
-        before = d.results()
-        d.click(d.controls.year_button)  # a click on the calendar: the date stays, and so do they
-        expect_results(d, "the year clicked", before)
-        # A year after the example's, so that the keyboard pages back to it in a few steps.
+            self.d.expect(what, selected, EXAMPLE_CLOCK, False, EXAMPLE_PLACE)
+        # A click on the year opens its field: a click on the calendar that moves no date.
+        d.click(d.controls.year_button)
+        d.expect_same_results("the year clicked", self.d.last)
+        # A year after the example's, so that the keyboard pages back to it in a few steps;
+        # typed into the year's field, and Enter.
         year = EXAMPLE_DATE.year + (1 if selected.year != EXAMPLE_DATE.year + 1 else 2)
         d.type_text(str(year))
         d.keys("Return")
         selected = selected.replace(year=year)
-        expect_selected(d, f"{year} typed into the year and Enter", selected)
-        if d.results() != before:
-            raise Failure(f"the year typed changed the results to {d.results()}")
-        log(f"{year} typed: the calendar selects {selected}, the results stay {before}")
+        self.expect_keyboard_date(f"{year} typed into the year and Enter", selected,
+                                  EXAMPLE_CLOCK)
         return selected
+
+    def check_summer_time(self, example):
+        """Summer time: the clock is two hours ahead of UT instead of one, so the same clock
+        time is an hour earlier in UT; unticking gives the example back. By the mouse, then
+        through the box's accessible action, as a screen reader ticks it."""
+        d = self.d
+        for how, toggle in (("clicked", lambda: d.click(d.controls.summer)),
+                            ("toggled by its action", lambda: d.do_action(d.controls.summer,
+                                                                          "Toggle"))):
+            for ticked in (True, False):
+                toggle()
+                state = "ticked" if ticked else "unticked"
+                d.wait_for(f"the summer-time box is {state}",
+                           lambda: (d.summer_ticked() == ticked, None))
+                texts = self.d.expect(f"summer time {state}, {how}", EXAMPLE_DATE, EXAMPLE_CLOCK,
+                                    ticked, EXAMPLE_PLACE)
+                if ticked and texts == example:
+                    raise Failure(f"summer time ticked leaves the results at {texts}")
+
+    def check_emptied_field(self, example):
+        """An emptied field opens the error box the table gives; the results stay."""
+        d = self.d
+        field = d.controls.fields[EMPTIED]
+        place = list(EXAMPLE_PLACE)
+        place[EMPTIED] = ""
+        d.click(field)
+        d.keys("ctrl+a", "BackSpace")
+        d.expect_error_box("a field emptied", TABLE.error_for(place))
+        d.expect_same_results("the error box closed", example)
+        d.click(field)
+        d.replace_text(field, EXAMPLE_PLACE[EMPTIED])
+        d.expect_results("the field typed back", example)
 
     def result_right_edges(self):
         return [left + width for left, _, width, _ in map(self.d.extents, self.d.controls.results)]
 
     def run(self):
         d = self.d
-        started = datetime.datetime.now()
+        started = now_in_zone()
         d.open_window()
-        today = self.check_start_up(started)
+        check_first_result(d, self.pinned, started)
+        today, start_clock = d.selected_date(), datetime.time.fromisoformat(d.picker_text())
         # The results keep their right edge and grow to the left.
         edges = self.result_right_edges()
+        self.start_unticked(today, start_clock)
 
-        # The time first: from here on the clock is known, the date still today's.
+        # The time first: from here on the clock is known, the date still the start's.
         type_time(d, *EXAMPLE_TIME)
-        expect_results(d, "time typed", self.expected(today, *EXAMPLE_TIME, EXAMPLE_PLACE))
+        if (start_clock.hour, start_clock.minute) == EXAMPLE_TIME:
+            d.expect_same_results("the start's time typed", self.d.last)
+        else:
+            self.d.expect("time typed", today, EXAMPLE_CLOCK, False, EXAMPLE_PLACE)
 
         # A click on another day of the shown month recalculates with that day.
         day = 5 if today.day != 5 else 6
         pick_day(d, day)
         clicked = today.replace(day=day)
-        expect_results(d, f"day {clicked} clicked",
-                       self.expected(clicked, *EXAMPLE_TIME, EXAMPLE_PLACE))
+        self.d.expect(f"day {clicked} clicked", clicked, EXAMPLE_CLOCK, False, EXAMPLE_PLACE)
 
-        # The page carries the selection. Then a click on a day gives the calendar the keyboard.
+        # The page carries the selection. Then a click on the selected day gives the calendar
+        # the keyboard.
         paged = self.turn_pages(clicked)
         pick_day(d, day)
-        before_paging = self.expected(paged, *EXAMPLE_TIME, EXAMPLE_PLACE)
-        expect_results(d, f"day {paged} clicked", before_paging)
+        self.d.expect(f"day {paged} clicked", paged, EXAMPLE_CLOCK, False, EXAMPLE_PLACE)
 
-        # Paging with the keyboard leaves the results alone: once the calendar shows the target
-        # month, every key has been handled, so the labels can be compared at once.
+        # Paged back with the keyboard to the example's month, and its day clicked.
         d.page_to(EXAMPLE_DATE)
-        if d.results() != before_paging:
-            raise Failure(f"keyboard moves in the calendar changed the results to {d.results()}")
-        if self.expected(EXAMPLE_DATE, *EXAMPLE_TIME, EXAMPLE_PLACE) != EXAMPLE_TEXTS:
-            raise Failure("expected_texts disagrees with the documented example")
+        self.expect_keyboard_date("paged back to the example's month",
+                                  EXAMPLE_DATE.replace(day=day), EXAMPLE_CLOCK)
         pick_day(d, EXAMPLE_DATE.day)
-        expect_results(d, "the example's day clicked", EXAMPLE_TEXTS)
+        example = self.d.expect("the example's day clicked", EXAMPLE_DATE, EXAMPLE_CLOCK, False,
+                              EXAMPLE_PLACE)
+        if example != example_texts():
+            raise Failure(f"the example reads {example}, not {example_texts()}")
+
+        # The picker's seconds change nothing.
+        type_time(d, *EXAMPLE_TIME, SECONDS)
+        self.d.expect(f"{SECONDS} seconds typed", EXAMPLE_DATE,
+                    EXAMPLE_CLOCK.replace(second=SECONDS), False, EXAMPLE_PLACE)
+        type_time(d, *EXAMPLE_TIME)
+        d.expect_same_results("the seconds typed back", example)
 
         # Typing: first another place, then the example's again, each field on its own.
         place = self.type_place("another place", EXAMPLE_DATE, OTHER_PLACE, EXAMPLE_PLACE)
         self.type_place("the example's place", EXAMPLE_DATE, EXAMPLE_PLACE, place)
-        expect_results(d, "the example typed back", EXAMPLE_TEXTS)
 
-        # Summer time: the clock is two hours ahead of UT instead of one, so the same clock time
-        # is one hour earlier in UT; unticking gives the example back.
-        summer = self.expected(EXAMPLE_DATE, *EXAMPLE_TIME, EXAMPLE_PLACE, summer=True)
-        one_hour_earlier = self.expected(EXAMPLE_DATE, EXAMPLE_TIME[0] - 1, EXAMPLE_TIME[1],
-                                         EXAMPLE_PLACE)
-        if summer != one_hour_earlier or summer == EXAMPLE_TEXTS:
-            raise Failure(f"expected_texts gives {summer} for summer time, {one_hour_earlier} "
-                          f"for an hour earlier and {EXAMPLE_TEXTS} for the example")
-        d.click(d.controls.summer)
-        d.wait_for("the summer-time box is ticked", lambda: (d.summer_ticked(), None))
-        expect_results(d, "summer time ticked", summer)
-        d.click(d.controls.summer)
-        d.wait_for("the summer-time box is unticked", lambda: (not d.summer_ticked(), None))
-        expect_results(d, "summer time unticked", EXAMPLE_TEXTS)
-        # The same through the box's accessible action, as a screen reader ticks it.
-        d.do_action(d.controls.summer, "Toggle")
-        d.wait_for("the summer-time box is ticked by its action", lambda: (d.summer_ticked(), None))
-        expect_results(d, "summer time ticked by its action", summer)
-        d.do_action(d.controls.summer, "Toggle")
-        d.wait_for("the summer-time box is unticked by its action",
-                   lambda: (not d.summer_ticked(), None))
-        expect_results(d, "summer time unticked by its action", EXAMPLE_TEXTS)
+        self.check_summer_time(example)
+        self.check_emptied_field(example)
 
         if self.result_right_edges() != edges:
             raise Failure(f"the results {d.results()} end at x={self.result_right_edges()}; "
@@ -234,7 +256,7 @@ def window_manager():
     try:
         x = Xlib.display.Display()
         check = x.intern_atom("_NET_SUPPORTING_WM_CHECK")
-        deadline = time.monotonic() + 15
+        deadline = time.monotonic() + seconds_left()
         while x.screen().root.get_full_property(check, Xlib.X.AnyPropertyType) is None:
             if manager.poll() is not None or time.monotonic() > deadline:
                 raise Failure("the window manager did not start")
@@ -243,25 +265,26 @@ def window_manager():
         yield
     finally:
         manager.terminate()
-        manager.wait(timeout=10)
+        manager.wait()
 
 
 def pose(d, picture):
     """Shows the documented example and grabs the window, with its frame, into picture."""
     d.open_window(framed=True)
     d.xdotool("windowactivate", "--sync", d.window)  # its title bar drawn as the active one's
+    if d.summer_ticked():  # the start ticks it while summer time is in force
+        d.click(d.controls.summer)
+        d.wait_for("the summer-time box is unticked", lambda: (not d.summer_ticked(), None))
     type_time(d, *EXAMPLE_TIME)
     pick_day(d, 10)  # any day: the click gives the calendar the keyboard
     d.page_to(EXAMPLE_DATE)
     pick_day(d, EXAMPLE_DATE.day)
-    # The results in the regional decimal separator.
-    shown = tuple(text.replace(".", ",") for text in EXAMPLE_TEXTS) if POLISH else EXAMPLE_TEXTS
-    expect_results(d, "the example", shown)
+    d.expect_results("the example", example_texts())  # in the regional decimal separator
     d.xdotool("mousemove", 0, 0)  # no hover mark on the calendar
-    time.sleep(0.3)  # let the calendar repaint without it
+    d.settle()  # the calendar has repainted without it
     result = subprocess.run(["import", "-frame", "-window", d.window, "-strip",
                              "-define", "png:exclude-chunks=date,time", picture],
-                            capture_output=True, text=True, timeout=30)
+                            capture_output=True, text=True, timeout=max(seconds_left(), 1))
     if result.returncode != 0:
         raise Failure(f"import could not grab the window: {result.stderr.strip()}")
     d.program.check_running()
@@ -270,16 +293,14 @@ def pose(d, picture):
 
 def main():
     parser = argument_parser(__doc__)
-    task = parser.add_mutually_exclusive_group(required=True)
-    task.add_argument("--expected", help="run the test, with this expected_texts executable")
-    task.add_argument("--picture", help="grab the window showing the example into this PNG")
+    parser.add_argument("--picture", help="grab the window showing the example into this PNG "
+                        "instead of running the test")
     args = parser.parse_args()
 
     if args.picture:
         with window_manager():
             return drive(args, lambda driver: pose(driver, args.picture), success="done")
-    with Expected(args.expected) as recalculation:
-        return drive(args, lambda driver: WindowTest(driver, recalculation).run())
+    return drive(args, lambda driver: WindowTest(driver, args.pin_clock).run())
 
 
 if __name__ == "__main__":

@@ -7,20 +7,26 @@ seed, each followed by a check that the program still answers and shows nothing 
 Runs inside private_display.sh's X server and D-Bus session. The events are real ones, made by
 the X server's XTEST extension: clicks and double clicks on every control, spin arrows held down
 long enough to repeat, and keys (digits, signs, "$", letters, blanks, Backspace, Delete, Tab,
-Enter, Space, Up, Down, Page Up, Page Down); now and then the summer-time box is toggled through
-its accessible action, as a screen reader does. The controls are found on the accessibility bus
-by name and role (window_driver.py), and a click lands where a control's extents there put it.
+Enter, Space, Up, Down, Page Up, Page Down, Escape); now and then the summer-time box is toggled
+through its accessible action, as a screen reader does, and every so often the inputs are steered
+back to a row of expected_results.tsv through real input (the fields typed, the year typed, the
+month picked, the box clicked, the time typed, then the day clicked). The controls are found
+on the accessibility bus by name and role (window_driver.py), and a click lands where a
+control's extents there put it.
 After every event the test waits until the program has handled it, then reads the controls and
 the results back through AT-SPI and checks:
 
-- the window opens with the results the recalculation gives for what its controls show;
-- the program is alive and answers a window-manager ping within a bound;
-- at most one error box is open; each one says what the recalculation says for the controls'
-  values; it is closed by the test, and closing it changes no input;
-- the results are what the recalculation gives for the controls' values, or the texts they
-  showed before the event when the event ran no recalculation or its recalculation failed; a
-  changed field, a toggled box and a date the mouse moved (a click on a day, a page turned with
-  the arrows, the month menu or a click that ends the year's editing) always recalculate;
+- the window opens with results of a result's form, the table's where it starts on a row of it
+  (run_monkey.sh pins the clock);
+- the program is alive and answers a window-manager ping;
+- at most one error box is open; it opens when a recalculation meets a field that the fields'
+  documented rules reject, and says the table's text for the first such field; it is closed by
+  the test, and closing it changes no input;
+- the results are the texts they showed before the event, or new ones of a result's form after
+  a recalculation; a changed field, a toggled box and a date the mouse moved (a click on a day,
+  a page turned with the arrows, the month menu or a click that ends the year's editing) always
+  recalculate; the same inputs always show the same texts; inputs that are a row of the table
+  show that row's texts, and after each steering they must;
 - a key typed into a field arrives there: inserted, deleted or stepped as the key says, and
   nothing else changes a field but its spin arrows.
 """
@@ -37,19 +43,23 @@ from Xlib import X, XK, display, protocol
 from Xlib.ext import xtest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_driver import (WAIT_SECONDS, Expected, Failure,  # noqa: E402
-                           argument_parser, descendants, drive, has_state, log, name, text)
+from results_table import error_text, well_formed  # noqa: E402
+from window_driver import (CLICK_SPACING_SECONDS, EXAMPLE_PLACE, SEPARATOR,  # noqa: E402
+                           TABLE, Failure, argument_parser, descendants, drive, has_state, log, name,
+                           seconds_left, text)
 
-# How long the program may take to answer before it counts as hung.
-ANSWER_SECONDS = 10.0
-# How long an error box may take to appear or to go once it has been closed.
-BOX_SECONDS = 5.0
 # Events that should leave the calendar alone are followed by reading its date this often.
 CALENDAR_CHECK_EVERY = 20
-# How long the calendar waits after a key typed into it before it takes the typed date (1.5 s),
-# with a margin.
-DATE_TYPING_PAUSE = 2.0
-# Held arrows: beyond the auto-repeat delay (300 ms), so that they repeat.
+# The inputs are steered to a row of the table every so many random events; the steering's
+# last event is a click on the row's day.
+STEER_EVERY = 100
+STEERED_DAY = ("calendar days", "the row's")
+# Qt's double-click interval: a press this soon after another may be the second of a double
+# click, which the calendar does not take as a click.
+DOUBLE_CLICK_SECONDS = 0.4
+PRESSES = ("click", "double click", "hold", "screen click")
+# Held arrows: beyond the auto-repeat delay (300 ms), so that they repeat. (How long a user holds
+# a button is part of the input, not a wait for the program.)
 HOLD_SECONDS = (0.35, 0.7)
 
 FIELD_NAMES = ("Edit10", "Edit11", "Edit12", "Edit13")
@@ -61,11 +71,50 @@ KEYS = ([(digit, 5) for digit in "0123456789"] +
         [(sign, 2) for sign in "-+$ x"] + [(letter, 1) for letter in "aAbcdefFXz"] +
         [("BackSpace", 10), ("Delete", 5), ("Tab", 3), ("Return", 2), ("space", 2), ("Up", 3),
          ("Down", 3), ("Prior", 2), ("Next", 2)])
-CALENDAR_KEYS = ("BackSpace", "Delete", "Tab", "Return", "Up", "Down", "Prior", "Next")
+CALENDAR_KEYS = ("BackSpace", "Delete", "Tab", "Return", "Up", "Down", "Prior", "Next",
+                 "Escape")
 TIME = re.compile(r"^([0-9]{2}):([0-9]{2}):([0-9]{2})$")
 LOOSE_TIME = re.compile(r"^ *([0-9]{1,2}) *:([0-9]{1,2}):([0-9]{1,2})$")
 DECIMAL = re.compile(r"^-?[0-9]+$")
 INT32 = (-2**31, 2**31 - 1)
+# A field's text as the fields' documented rules read it: leading blanks, a sign, then decimal
+# digits, or a prefix and hexadecimal digits.
+WHOLE_NUMBER = re.compile(r" *([+-]?)(?:(\$|0[xX]|[xX])([0-9a-fA-F]+)|([0-9]+))")
+
+
+def whole_number(field_text):
+    """The whole number a field's text stands for, or None where the rules reject it: a decimal
+    number within 32 bits, or at most eight significant hexadecimal digits, which are a 32-bit
+    pattern (negated modulo 2^32 after a minus)."""
+    match = WHOLE_NUMBER.fullmatch(field_text)
+    if match is None:
+        return None
+    sign, prefix, hexadecimal, decimal = match.groups()
+    if prefix:
+        if len(hexadecimal.lstrip("0")) > 8:
+            return None
+        pattern = int(hexadecimal, 16)
+        if sign == "-":
+            pattern = -pattern % 2**32
+        return pattern - 2**32 if pattern >= 2**31 else pattern
+    value = -int(decimal) if sign == "-" else int(decimal)
+    return value if INT32[0] <= value <= INT32[1] else None
+
+
+def first_rejected(fields):
+    """The first field text, Edit10 to Edit13, that the rules reject (the order the recalculation
+    reads them in), or None."""
+    return next((field for field in fields if whole_number(field) is None), None)
+
+
+def check_rules_against_table():
+    """The rules above name the table's failing field in every error row, and accept every
+    field of its result rows: the table was reviewed against the same rules."""
+    for row in TABLE.rows:
+        rejected = first_rejected(row.fields)
+        if (row.error is None) != (rejected is None) or \
+                (row.error and row.error != error_text(rejected)):
+            raise Failure(f"the fields' rules disagree with the table's row {row}")
 
 
 def time_of(match):
@@ -240,21 +289,32 @@ class State:
     def inputs(self):
         return (self.fields, self.clock_text, self.summer, self.date)
 
+    def with_labels(self, labels):
+        return State(self.fields, self.focused, self.clock_text, self.summer, self.date, labels)
+
     def __repr__(self):
         return (f"fields {self.fields}, time {self.clock_text!r}, summer {self.summer}, "
                 f"date {self.date}, focus {self.focused}, results {self.labels}")
 
 
 class Monkey:
-    def __init__(self, driver, expected, seed, events):
+    def __init__(self, driver, seed, events):
         self.driver = driver
-        self.expected = expected
         self.random = random.Random(seed)
         self.events = events
         self.boxes = 0
-        self.recalculated = 0  # checks where the results had to be the recalculation's
+        self.recalculated = 0  # checks after a certain recalculation
+        self.rows = 0  # checks against a row of the table
         self.last_clock = None  # the last time the picker showed in full: its value
         self.date = None
+        self.seen = {}  # the results each set of inputs showed, by their values
+        self.last_box = None  # the text of the last error box
+        # When the program had handled the last event that pressed a button, and whether the
+        # event being checked pressed one surely too late to make a double click with it: the
+        # X server stamps a press no earlier than it is sent, and the last one no later than
+        # the program's answer to the ping after it.
+        self.press_handled = -DOUBLE_CLICK_SECONDS
+        self.lone_press = False
 
     # ---- set-up ----
 
@@ -294,8 +354,8 @@ class Monkey:
         been delivered."""
         self.x.sync()
         for _ in range(2):
-            if not self.x.ping(ANSWER_SECONDS, self.driver.program.check_running):
-                raise Failure(f"the program did not answer a ping within {ANSWER_SECONDS:.0f} s")
+            if not self.x.ping(seconds_left(), self.driver.program.check_running):
+                raise Failure("the program did not answer a ping before the test's time ran out")
             name(self.driver.controls.results[0])
 
     def open_boxes(self):
@@ -339,9 +399,22 @@ class Monkey:
         clock = time_of(loose) if loose else None
         return [self.last_clock] + ([clock] if clock is not None else [])
 
-    def answers(self, state):
-        return [self.expected(state.date, clock, state.fields, state.summer)
+    def keys_of(self, state):
+        """The inputs the program may be computing with, as values: one set a time the picker
+        may stand for; None when a field is rejected."""
+        if first_rejected(state.fields) is not None:
+            return None
+        values = tuple(map(whole_number, state.fields))
+        return [(state.date, clock.hour, clock.minute, state.summer, values)
                 for clock in self.clocks(state.clock_text)]
+
+    def row_of(self, state):
+        """The table's row for the state's inputs, where the picker shows one time in full."""
+        match = TIME.match(state.clock_text)
+        clock = time_of(match) if match else None
+        if clock is None:
+            return None
+        return TABLE.find(state.date, clock, state.summer, state.fields)
 
     # ---- the events ----
 
@@ -361,7 +434,7 @@ class Monkey:
         return what, self.place_of(node, area)
 
     def next_event(self, before):
-        """One event as (kind, what, argument)."""
+        """One random event as (kind, what, argument)."""
         roll = self.random.random()
         if roll < 0.01:
             return ("toggle", ("check box",), None)
@@ -395,8 +468,16 @@ class Monkey:
 
     def send(self, event):
         kind, what, argument = event
+        if kind in PRESSES:
+            if what == STEERED_DAY:  # it must be a click of its own
+                pause = self.press_handled + CLICK_SPACING_SECONDS - time.monotonic()
+                if pause > 0:
+                    time.sleep(pause)
+            self.lone_press = time.monotonic() - self.press_handled >= DOUBLE_CLICK_SECONDS
         if kind == "click":
             self.x.click(*self.screen(*argument))
+        elif kind == "screen click":  # a point on the screen: a pop-up's
+            self.x.click(*argument)
         elif kind == "double click":
             self.x.click(*self.screen(*argument))
             self.x.click(*self.screen(*argument))
@@ -417,12 +498,11 @@ class Monkey:
             d.do_action(d.controls.summer, "Toggle")
             d.wait_for("the summer-time box toggles", lambda: (d.summer_ticked() != ticked, None))
         elif kind == "date typed":
+            # The calendar takes the date typed on Enter, and drops it on Escape. (It takes it
+            # by itself too once typing pauses, but nothing a test can read shows when.)
             for key in what:
                 self.x.key(key)
-            if self.random.random() < 0.5:
-                self.x.key("Return")
-            else:
-                time.sleep(DATE_TYPING_PAUSE)  # the calendar takes the date once typing pauses
+            self.x.key(self.random.choice(("Return", "Escape")))
         else:
             self.x.key(what)
 
@@ -432,7 +512,7 @@ class Monkey:
         the focus, none of the controls read does) any press ends its editing and turns the
         page."""
         kind, _, argument = event
-        if popup or before.focused in ("calendar", None):
+        if popup or before.focused in ("calendar", None) or kind == "screen click":
             return kind != "toggle"
         if kind in ("click", "double click", "hold"):
             point = argument[0] if kind == "hold" else argument
@@ -442,8 +522,9 @@ class Monkey:
     # ---- the checks ----
 
     def check_results(self, event, before, after, box_seen):
-        """The results are the recalculation's for the controls' values, or the texts they
-        showed before the event when it ran no recalculation or its recalculation failed.
+        """The results are the texts they showed before the event, or new ones of a result's
+        form after a recalculation; the same inputs show the same texts, and a row of the
+        table its texts.
 
         One event may run several recalculations: a held arrow one a step, a double click two.
         The results then come from the last one that succeeded. A step only writes a whole
@@ -452,31 +533,44 @@ class Monkey:
         before, or every one succeeds and the last one ran with what the controls hold now.
         A changed field or check box always recalculates, and so does a date the mouse moved:
         a click that moves it (on a day, an arrow, the month menu, or anywhere while the year is
-        edited) is a click on the calendar, or a page it turned. Other events may not, and leave
-        the results as they were even where the controls now give others (a date moved with the
-        keyboard, say)."""
-        answers = self.answers(after)
-        computed = [texts for verdict, texts in answers if verdict == "ok"]
+        edited) is a click on the calendar, or a page it turned. Other events may recalculate
+        or not (the keyboard moving the date, say)."""
         previous = before.labels
         if box_seen:
             if after.labels != previous:
                 raise Failure(f"after a failure the results changed from {previous} to "
                               f"{after.labels}")
             return
-        by_mouse = event[0] in ("click", "double click", "hold")
+        keys = self.keys_of(after)
+        # A press that may be the second of a double click moves the date but is no click.
+        by_mouse = event[0] in PRESSES and self.lone_press
         recalculated = (before.fields != after.fields or before.summer != after.summer or
                         (by_mouse and before.date != after.date))
         if recalculated:
             self.recalculated += 1
-            if not computed:
-                raise Failure(f"the inputs changed to a failing set ({answers[0][1]!r}) and no "
-                              f"error box was shown")
-            if after.labels not in computed:
-                raise Failure(f"the results read {after.labels}, the recalculation gives "
-                              f"{computed}")
-        elif after.labels != previous and after.labels not in computed:
-            raise Failure(f"the results read {after.labels}: neither the recalculation's "
-                          f"{computed or answers} nor the previous {previous}")
+            if keys is None:
+                raise Failure(f"the fields changed to {after.fields}, which the rules reject "
+                              f"({first_rejected(after.fields)!r}), and no error box was shown")
+        if after.labels == previous and not recalculated:
+            return
+        if keys is None:
+            raise Failure(f"the results changed from {previous} to {after.labels} with a field "
+                          f"the rules reject ({first_rejected(after.fields)!r}) and no box")
+        if not all(well_formed(label, SEPARATOR) for label in after.labels):
+            raise Failure(f"the results read {after.labels}, not texts of a result's form")
+        known = {self.seen[key] for key in keys if key in self.seen}
+        if known and after.labels not in known:
+            raise Failure(f"the results read {after.labels}; the same inputs showed "
+                          f"{sorted(known)} before")
+        row = self.row_of(after)
+        if row is not None:
+            self.rows += 1
+            texts = TABLE.results(*row.key(), SEPARATOR)
+            if after.labels != texts:
+                raise Failure(f"the results read {after.labels}, not {texts} of the table's "
+                              f"row {row}")
+        if len(keys) == 1:
+            self.seen[keys[0]] = after.labels
 
     def check_fields(self, event, before, after):
         """Only a key typed into a field or its spin arrows change a field's text, and a key
@@ -542,10 +636,15 @@ class Monkey:
             raise Failure(f"an error box is captioned {title!r}")
         during = self.read()
         message, ok_button = self.box_contents()
-        failures = [texts for verdict, texts in self.answers(during) if verdict == "error"]
-        if message not in failures:
-            raise Failure(f"the error box says {message!r}; for {during} the recalculation "
-                          f"gives {self.answers(during)}")
+        rejected = first_rejected(during.fields)
+        if rejected is None or message != error_text(rejected):
+            raise Failure(f"the error box says {message!r}; the rules name "
+                          f"{rejected!r} in {during.fields}")
+        if any(row.fields == during.fields for row in TABLE.error_rows()) and \
+                message != TABLE.error_for(during.fields):
+            raise Failure(f"the error box says {message!r}, not the table's "
+                          f"{TABLE.error_for(during.fields)!r}")
+        self.last_box = message
         if during.labels != before.labels:
             raise Failure(f"the results changed from {before.labels} to {during.labels} while "
                           f"the box for a failure is open")
@@ -565,6 +664,7 @@ class Monkey:
             raise Failure(f"the main window took input while the box was open: {during} "
                           f"became {blocked}")
         self.close_box(box, ok_button)
+        self.press_handled = time.monotonic()  # the clicks on the window and on the box
         self.boxes += 1
         closed = self.read()
         if closed.inputs() != during.inputs() or closed.labels != during.labels:
@@ -573,7 +673,7 @@ class Monkey:
 
     def box_contents(self):
         """The message and the OK button of the open error box, as a screen reader finds them."""
-        deadline = time.monotonic() + BOX_SECONDS
+        deadline = time.monotonic() + seconds_left()
         while True:
             for top in self.app:
                 if top is None or top.getRole() not in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG):
@@ -588,7 +688,7 @@ class Monkey:
                 raise Failure(f"the error box holds the texts {message} and the buttons "
                               f"{[b.name for b in buttons]}")
             if time.monotonic() > deadline:
-                raise Failure("an error box is open but not on the accessibility bus")
+                raise Failure("an error box is open but never showed on the accessibility bus")
             time.sleep(0.02)
 
     def close_box(self, box, ok_button):
@@ -598,13 +698,14 @@ class Monkey:
         else:
             box.set_input_focus(X.RevertToParent, X.CurrentTime)
             self.x.key(how)
-        deadline = time.monotonic() + BOX_SECONDS
+        deadline = time.monotonic() + seconds_left()
         while True:
             self.settle()
             if not self.open_boxes():
                 break
             if time.monotonic() > deadline:
-                raise Failure(f"the error box did not close on {how} within {BOX_SECONDS:.0f} s")
+                raise Failure(f"the error box did not close on {how} before the test's time "
+                              f"ran out")
             time.sleep(0.02)
         # Without a window manager nobody hands the focus back to the main window but the
         # program itself; keys would otherwise go to whatever is under the pointer.
@@ -613,46 +714,172 @@ class Monkey:
 
     # ---- the run ----
 
+    @staticmethod
+    def box_due(event, before, after):
+        """Whether the event just sent must open an error box: it changed a field or the box,
+        or was the steering's last click on a day, each of which recalculates, and a field is
+        one the rules reject."""
+        recalculates = (after.fields != before.fields or after.summer != before.summer or
+                        event[1] == STEERED_DAY)
+        return recalculates and first_rejected(after.fields) is not None
+
+    def step(self, number, event, before):
+        """Sends one event, waits until the program has handled it and checks the window; returns
+        the state after it."""
+        try:
+            popup = self.x.popup_open()
+            self.send(event)
+            self.settle()
+            if event[0] in PRESSES:
+                self.press_handled = time.monotonic()
+            calendar = self.touches_calendar(event, before, popup)
+            boxes = self.open_boxes()
+            if not boxes:
+                after = self.read(calendar)
+                if self.box_due(event, before, after):
+                    # The box may open a moment after the handler that failed has returned.
+                    boxes = self.driver.wait_for(
+                        "the error box for the field the rules reject",
+                        lambda: (bool(self.open_boxes()), self.open_boxes()))
+            box_seen = bool(boxes)
+            if boxes:
+                after = self.handle_box(boxes[0], before)
+            if not calendar and number % CALENDAR_CHECK_EVERY == 0:
+                if self.read_date() != after.date:
+                    raise Failure(f"the calendar's date changed by itself to {self.date}")
+            self.check_fields(event, before, after)
+            self.check_results(event, before, after, box_seen)
+        except Failure as error:
+            raise Failure(f"event {number} ({event[0]} {event[1]}): {error}\n"
+                          f"  before: {before}") from None
+        return after
+
+    # ---- steering to a row of the table ----
+
+    def centre(self, node, dx=None):
+        left, top, width, height = self.driver.extents(node)
+        return (left + (width // 2 if dx is None else dx), top + height // 2)
+
+    def click_on(self, what, node, dx=None):
+        return ("click", what, self.centre(node, dx))
+
+    def type_into_field(self, index, new_text, state):
+        """The events that replace a field's text: a click, End, BackSpace for every character,
+        then the new text key by key. Returns the state they leave."""
+        if state.fields[index] == new_text:
+            return state
+        state = yield self.click_on(("field", index), self.driver.controls.fields[index])
+        state = yield ("key", "End", None)
+        for _ in range(len(state.fields[index])):
+            state = yield ("key", "BackSpace", None)
+        for character in new_text:
+            state = yield ("key", character, None)
+        return state
+
+    def month_day_cell(self, day):
+        """The cell of the given day of the shown month: the grid's first row may show the end
+        of the month before, its last two the start of the month after."""
+        d = self.driver
+        cells = d.week_cells()
+        for row, column in cells:
+            week = row - cells[0][0]
+            if (week == 0 and day > 20) or (week >= 4 and day < 15):
+                continue
+            cell = d.controls.day_table.getAccessibleAt(row, column)
+            if name(cell).strip() == str(day):
+                return cell
+        raise Failure(f"no cell for day {day} on the calendar")
+
+    def steering(self, row, state):
+        """Yields the events that bring the inputs to the row's, through real input, each
+        given the state the one before left; an error row's failing fields come last, after the
+        example's place."""
+        c = self.driver.controls
+        if self.x.popup_open():
+            state = yield ("key", "Escape", None)  # the month menu
+        # A click on a field first: it ends any editing of the year.
+        state = yield self.click_on(("field", 0), c.fields[0])
+        place = row.fields if row.error is None else EXAMPLE_PLACE
+        for index in range(4):
+            state = yield from self.type_into_field(index, place[index], state)
+        if state.date.year != row.date.year:
+            state = yield self.click_on(("year",), c.year_button)
+            for digit in str(row.date.year):
+                state = yield ("key", digit, None)
+            state = yield ("key", "Return", None)
+        if state.date.month != row.date.month:
+            state = yield self.click_on(("month name",), c.month_button)
+            menus = self.x.mapped_windows(popups=True)
+            if len(menus) != 1:
+                raise Failure(f"{len(menus)} menus are open after a click on the month's name")
+            left, top, width, height = self.x.screen_rect(menus[0])
+            state = yield ("screen click", ("month menu", row.date.month),
+                           (left + width // 2, top + height * (2 * row.date.month - 1) // 24))
+        if state.summer != row.summer:
+            state = yield self.click_on(("check box",), c.summer)
+        if state.clock_text != row.clock.strftime("%H:%M:%S"):
+            state = yield self.click_on(("picker",), c.picker, dx=8)  # its hour
+            for digit in row.clock.strftime("%H%M%S"):
+                state = yield ("key", digit, None)
+        for index in range(4):
+            state = yield from self.type_into_field(index, row.fields[index], state)
+        # Last a click on the row's day, which recalculates whether it moves the date or not.
+        self.last_box = None
+        yield self.click_on(STEERED_DAY, self.month_day_cell(row.date.day))
+
+    def steer_to(self, row, number, before):
+        """Steers the inputs to a row of the table, checking every event on the way as any
+        other, and then the row: its results, or its error box."""
+        steps = self.steering(row, before)
+        event = next(steps)
+        while True:
+            before = self.step(number, event, before)
+            try:
+                event = steps.send(before)
+            except StopIteration:
+                break
+        inputs = (before.date, before.clock_text, before.summer, before.fields)
+        wanted = (row.date, row.clock.strftime("%H:%M:%S"), row.summer, row.fields)
+        if inputs != wanted:
+            raise Failure(f"steered to the row {row}, the inputs read {inputs}")
+        shown = before.labels if row.error is None else self.last_box
+        wanted = TABLE.results(*row.key(), SEPARATOR) if row.error is None else row.error
+        if shown != wanted:
+            raise Failure(f"steered to the row {row}, the window shows {shown!r}")
+        self.rows += 1
+        log(f"steered to the row on line {row.line} ({row.note}): {shown}")
+        return before
+
+    # ---- the run ----
+
     def run(self):
+        check_rules_against_table()
         self.start()
         self.x.focus_main()
         self.settle()
         before = self.read()
-        # The window opens with the recalculation's results for what it shows.
-        opened = [texts for verdict, texts in self.answers(before) if verdict == "ok"]
-        if before.labels not in opened:
-            raise Failure(f"the window opened with the results {before.labels}, the "
-                          f"recalculation gives {opened}; {before}")
+        # The window opens with results; the table's where the start is a row of it.
+        self.check_results(("start", (), None), before.with_labels(None), before, False)
         started = time.monotonic()
         spent = {}
         for number in range(1, self.events + 1):
+            if number % STEER_EVERY == 0:
+                steering_started = time.monotonic()
+                before = self.steer_to(self.random.choice(TABLE.rows), number, before)
+                count, seconds = spent.get("steering", (0, 0.0))
+                spent["steering"] = (count + 1, seconds + time.monotonic() - steering_started)
             event = self.next_event(before)
             event_started = time.monotonic()
-            try:
-                popup = self.x.popup_open()
-                self.send(event)
-                self.settle()
-                boxes = self.open_boxes()
-                box_seen = bool(boxes)
-                calendar = self.touches_calendar(event, before, popup)
-                after = self.handle_box(boxes[0], before) if boxes else self.read(calendar)
-                if not calendar and number % CALENDAR_CHECK_EVERY == 0:
-                    if self.read_date() != after.date:
-                        raise Failure(f"the calendar's date changed by itself to {self.date}")
-                self.check_fields(event, before, after)
-                self.check_results(event, before, after, box_seen)
-            except Failure as error:
-                raise Failure(f"event {number} ({event[0]} {event[1]}): {error}\n"
-                              f"  before: {before}") from None
-            before = after
+            before = self.step(number, event, before)
             count, seconds = spent.get(event[0], (0, 0.0))
             spent[event[0]] = (count + 1, seconds + time.monotonic() - event_started)
             if number % 500 == 0:
                 log(f"{number} events, {self.boxes} error boxes, {self.recalculated} checks "
-                    f"against a recalculation, {time.monotonic() - started:.0f} s")
+                    f"after a recalculation, {self.rows} against the table, "
+                    f"{time.monotonic() - started:.0f} s")
         log(f"done: {self.events} events, {self.boxes} error boxes closed, "
-            f"{self.recalculated} results checked against a recalculation, "
-            f"{time.monotonic() - started:.1f} s; last {before}")
+            f"{self.recalculated} results checked after a recalculation, {self.rows} against "
+            f"the table, {time.monotonic() - started:.1f} s; last {before}")
         log("events: " + ", ".join(f"{kind} {count} in {seconds:.1f} s"
                                    for kind, (count, seconds) in sorted(spent.items())))
         # Closing the window ends the program, and cleanly.
@@ -661,15 +888,12 @@ class Monkey:
 
 def main():
     parser = argument_parser(__doc__)
-    parser.add_argument("--expected", required=True, help="the expected_texts executable")
     parser.add_argument("--events", type=int, default=1000, help="how many events to send")
     parser.add_argument("--seed", type=int, default=1, help="the seed of the random events")
     args = parser.parse_args()
 
-    pyatspi.setTimeout(int(ANSWER_SECONDS * 1000), int(WAIT_SECONDS * 1000))
     log(f"seed {args.seed}")
-    with Expected(args.expected) as expected:
-        return drive(args, lambda driver: Monkey(driver, expected, args.seed, args.events).run())
+    return drive(args, lambda driver: Monkey(driver, args.seed, args.events).run())
 
 
 if __name__ == "__main__":

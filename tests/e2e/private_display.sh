@@ -47,24 +47,24 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 
 # Xvfb picks a free display number itself and writes it to the descriptor once it accepts
-# connections, so parallel runs never collide and no fixed sleep is needed. It never resets: by
-# default it does when its last client leaves, and a client that connects meanwhile (the program,
-# just as the accessibility bus's launcher has left) is turned away.
+# connections, so parallel runs never collide. The read below waits for that line, or for the end
+# of the pipe should Xvfb end first: no guess at how long it takes (the caller's time limit, such
+# as ctest's TIMEOUT, bounds it). It never resets: by default it does when its last client
+# leaves, and a client that connects meanwhile (the program, just as the accessibility bus's
+# launcher has left) is turned away.
+mkfifo "$work/display"
 Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$work/display" \
     >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 100); do
-    grep -q '^[0-9]' "$work/display" 2>/dev/null && break
-    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    sleep 0.1
-done
-grep -q '^[0-9]' "$work/display" || fail "Xvfb gave no display number within 10 s"
+number=
+read -r number <"$work/display" || true
+[[ $number =~ ^[0-9]+$ ]] || fail "Xvfb gave no display number: $(cat "$work/xvfb.log")"
 
 # Nothing from the developer's desktop may move or scale the widgets or change the locale.
 unset WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR \
     QT_ENABLE_HIGHDPI_SCALING QT_FONT_DPI QT_STYLE_OVERRIDE QT_QPA_PLATFORMTHEME \
     LANGUAGE LC_ALL NO_AT_BRIDGE
-DISPLAY=:$(head -n 1 "$work/display")
+DISPLAY=:$number
 export DISPLAY
 export XDG_RUNTIME_DIR=$work
 export LANG=C.UTF-8

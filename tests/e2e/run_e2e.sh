@@ -6,25 +6,28 @@
 # the screen at the moment of a failure is left in the working folder as e2e-failure.png (or
 # e2e-failure-at-scale-N.png).
 #
-# run_e2e.sh <tarvelin executable> <expected_texts executable> [scale factor, default 1
-#            [arguments for the program...]]
+# run_e2e.sh <tarvelin executable> [scale factor, default 1 [clock [arguments for the program...]]]
+#   clock: "now" (the default) for the real clock, or "YYYY-MM-DD HH:MM:SS" in Polish time, at
+#   which the program's clock is pinned.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-if (($# < 2)); then
-    echo "usage: $0 <tarvelin executable> <expected_texts executable> [scale factor" \
-        "[arguments for the program...]]" >&2
+if (($# < 1)); then
+    echo "usage: $0 <tarvelin executable> [scale factor [now|'YYYY-MM-DD HH:MM:SS'" \
+        "[arguments for the program...]]]" >&2
     exit 2
 fi
-for program in "$1" "$2"; do
-    if [ ! -x "$program" ]; then
-        echo "e2e: no executable at $program" >&2
-        exit 1
-    fi
-done
-scale=${3:-1}
+if [ ! -x "$1" ]; then
+    echo "e2e: no executable at $1" >&2
+    exit 1
+fi
+scale=${2:-1}
 if ! [[ $scale =~ ^[1-9][0-9]*$ ]]; then
     echo "e2e: the scale factor must be a whole number, not $scale" >&2
     exit 2
+fi
+clock=()
+if [ "${3:-now}" != now ]; then
+    clock=(--pin-clock "$3")
 fi
 picture=e2e-failure.png
 ((scale == 1)) || picture=e2e-failure-at-scale-$scale.png
@@ -34,5 +37,5 @@ for argument in "${@:4}"; do
     app_arguments+=("--app-argument=$argument")
 done
 exec bash "$here/private_display.sh" /usr/bin/python3 "$here/drive_window.py" \
-    --app "$1" --expected "$2" --scale "$scale" --failure-picture "$PWD/$picture" \
+    --app "$1" --scale "$scale" "${clock[@]}" --failure-picture "$PWD/$picture" \
     "${app_arguments[@]}"

@@ -5,13 +5,13 @@
 # own: weston's sockets, the accessibility bus that D-Bus starts and the program all find each
 # other there and nowhere else, so parallel runs never meet. Both go when the test ends.
 #
-# run_wayland_e2e.sh headless|nested <tarvelin executable> <expected_texts executable>
-#     [where to save the screen if the nested part fails]
+# run_wayland_e2e.sh headless|nested <tarvelin executable> [wayland_window.py options...]
+#     (--failure-picture PNG: where to save the screen if the nested part fails; --pin-clock
+#     'YYYY-MM-DD HH:MM:SS': the program's clock, in Polish time; --time-limit SECONDS)
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-if (($# < 3 || $# > 4)) || ! [[ $1 =~ ^(headless|nested)$ ]]; then
-    echo "usage: $0 headless|nested <tarvelin executable> <expected_texts executable>" \
-        "[failure picture]" >&2
+if (($# < 2)) || ! [[ $1 =~ ^(headless|nested)$ ]]; then
+    echo "usage: $0 headless|nested <tarvelin executable> [wayland_window.py options...]" >&2
     exit 2
 fi
 command -v dbus-run-session >/dev/null ||
@@ -21,10 +21,5 @@ runtime=$(mktemp -d -t tarvelin-wayland.XXXXXX)
 chmod 0700 "$runtime"
 trap 'rm -rf "$runtime"' EXIT
 export XDG_RUNTIME_DIR=$runtime
-picture=()
-if (($# == 4)); then
-    picture=(--failure-picture "$4")
-fi
 # Not exec: the trap must still run when the test ends.
-dbus-run-session -- /usr/bin/python3 "$here/wayland_window.py" --part "$1" --app "$2" \
-    --expected "$3" "${picture[@]}"
+dbus-run-session -- /usr/bin/python3 "$here/wayland_window.py" --part "$1" --app "$2" "${@:3}"

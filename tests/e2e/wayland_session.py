@@ -26,7 +26,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import window_driver  # noqa: E402
 from window_driver import Failure, log, name  # noqa: E402
 
-START_SECONDS = 10.0
+# A process this test started and now ends is killed if it has not ended this long after it was
+# asked to.
 STOP_SECONDS = 5.0
 # The nested weston's output, inside an Xvfb screen with room beside it for the pointer.
 OUTPUT_SIZE = (1000, 700)
@@ -52,14 +53,15 @@ def stop(process):
             process.wait()
 
 
-def poll(what, probe, process_alive, timeout=START_SECONDS):
-    """Polls probe() until it is true; fails after timeout or when process_alive() is false."""
-    deadline = time.monotonic() + timeout
+def poll(what, probe, process_alive):
+    """Polls probe() until it is true; fails once the test's time runs out or when
+    process_alive() is false."""
+    deadline = time.monotonic() + window_driver.seconds_left()
     while not probe():
         if not process_alive():
             raise Failure(f"{what}: the process ended")
         if time.monotonic() > deadline:
-            raise Failure(f"waited {timeout:.0f} s for: {what}")
+            raise Failure(f"waited until the test's time ran out for: {what}")
         time.sleep(window_driver.POLL_SECONDS)
 
 
@@ -154,16 +156,17 @@ def nested_weston(runtime, display):
                   display=display)
 
 
-def program_environment(runtime, weston):
+def program_environment(runtime, weston, pinned=None):
     """The program on Qt's Wayland platform alone, its accessibility bridge on, in the C
-    locale, nothing from the developer's desktop that moves or scales the widgets, and its
-    Wayland protocol traffic in its output."""
+    locale, nothing from the developer's desktop that moves or scales the widgets, its Wayland
+    protocol traffic in its output, and its clock as every driver's (pinned when pinned is
+    given)."""
     env = {key: value for key, value in os.environ.items()
            if not key.startswith("QT_") and key not in ("DISPLAY", "LANGUAGE", "NO_AT_BRIDGE")}
     env.update(XDG_RUNTIME_DIR=runtime.path, WAYLAND_DISPLAY=weston.socket,
                QT_QPA_PLATFORM="wayland", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                LANG="C.UTF-8", LC_ALL="C.UTF-8", WAYLAND_DEBUG="1")
-    return env
+    return window_driver.program_environment(pinned, base=env)
 
 
 # ---- the protocol, as the program's Wayland traffic shows it ----
@@ -251,6 +254,11 @@ def message_boxes(pid):
 class Driver(window_driver.Driver):
     """The window on Wayland: found on the bus alone, as there is no X window to find."""
 
+    def settle(self):
+        """A round trip through the accessibility bus: the program answers it from its event
+        loop, after what it had to do before. (There is no X window to ping.)"""
+        name(self.controls.results[0])
+
     def open_window(self):
         self.frame = self.wait_for("the window is on the accessibility bus", self.find_frame)
         self.frame_box = window_driver.box(self.frame)
@@ -324,7 +332,8 @@ class NestedScreen:
 
     def xdotool(self, *args):
         result = subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True,
-                                timeout=30, env={**os.environ, "DISPLAY": self.display})
+                                timeout=max(window_driver.seconds_left(), 1),
+                                env={**os.environ, "DISPLAY": self.display})
         if result.returncode != 0:
             raise Failure(f"xdotool {' '.join(map(str, args))} failed: {result.stderr.strip()}")
 
@@ -353,7 +362,8 @@ class NestedScreen:
         self.xdotool("type", "--delay", 30, text)
 
     def save_picture(self, path):
-        subprocess.run(["import", "-window", "root", path], capture_output=True, timeout=30,
+        subprocess.run(["import", "-window", "root", path], capture_output=True,
+                       timeout=window_driver.REPORT_SECONDS / 2,
                        env={**os.environ, "DISPLAY": self.display})
 
 

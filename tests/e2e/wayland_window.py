@@ -7,9 +7,10 @@ run_wayland_e2e.sh runs it in a D-Bus session and a runtime folder of its own; e
 server and program it starts is stopped at the end. Two parts, each a run of its own (--part):
 
 - Under weston's headless backend, which has no keyboard or pointer, the window is driven and
-  read through AT-SPI alone: the example's place typed into the four fields gives the results
-  the recalculation gives for it on the date and at the time the window shows; a field that is
-  not a whole number opens the error box, owned by the main window though no window is active
+  read through AT-SPI alone: it starts with the results expected_results.tsv gives for its
+  pinned clock (--pin-clock), another place typed into the four fields changes them field by
+  field and the example's place gives that row's again; a field that is not a whole number
+  opens the error box with the table's text, owned by the main window though no window is active
   there; its OK closes it and the window goes on. Weston's kiosk shell full-screens the window
   and keeps it so: the window asks once to leave full screen, and keeps its size.
 - In a weston nested in a private Xvfb, with real keys and clicks: once an error box is closed,
@@ -24,7 +25,6 @@ window, whether the program asked to leave that state, whether a box was given i
 """
 
 import argparse
-import datetime
 import os
 import shutil
 import sys
@@ -35,9 +35,9 @@ from wayland_session import (Driver, NestedScreen, Protocol,  # noqa: E402
                              RuntimeFolder, Xvfb, headless_weston, message_boxes,
                              nested_weston, program_environment, set_text_elsewhere,
                              stop, title_button, without_protocol, OUTPUT_SIZE)
-from window_driver import (EXAMPLE_PLACE, FIELDS, Expected,  # noqa: E402
-                           Failure, Program, descendants, has_state, log, name,
-                           report_failure)
+from window_driver import (EXAMPLE_PLACE, FIELDS, TABLE, Failure, Program,  # noqa: E402
+                           add_time_options, apply_time_options, check_first_result,
+                           descendants, has_state, log, name, now_in_zone, report_failure)
 
 import pyatspi  # noqa: E402
 import window_driver  # noqa: E402
@@ -53,31 +53,21 @@ NOT_A_NUMBER = "5x"
 class WaylandTest:
     """What both parts share: the window's inputs as it shows them and its results."""
 
-    def __init__(self, driver, recalculation):
+    def __init__(self, driver, pinned):
         self.d = driver
-        self.recalculation = recalculation
+        self.pinned = pinned
         self.place = list(EXAMPLE_PLACE)  # the four fields' texts as they stand
+        self.start = None  # the date and time the window shows
 
-    def shown_clock(self):
-        """The time the picker shows, which the recalculation reads along with the date."""
-        text = self.d.picker_text()
-        try:
-            return datetime.time(int(text[0:2]), int(text[3:5]), int(text[6:8]))
-        except ValueError:
-            raise Failure(f"the time picker reads {text!r}") from None
-
-    def expected(self, place):
-        verdict, texts = self.recalculation(self.d.selected_date(), self.shown_clock(), place,
-                                            self.d.summer_ticked())
-        return verdict, tuple(texts) if verdict == "ok" else texts
+    def check_start(self):
+        started = now_in_zone()
+        self.d.open_window()
+        check_first_result(self.d, self.pinned, started)
+        self.start = (self.d.selected_date(), self.d.picker_clock())
 
     def expect_results(self, what):
-        verdict, texts = self.expected(self.place)
-        if verdict != "ok":
-            raise Failure(f"{what}: the recalculation fails for {self.place}: {texts}")
-        self.d.wait_for(f"{what}: the results read {texts}",
-                        lambda: (self.d.results() == texts, self.d.results()))
-        return texts
+        """The results for the fields as they stand, on the start's date and time."""
+        return self.d.expect(what, *self.start, self.d.summer_ticked(), self.place)
 
     def set_field(self, index, new_text, what=None):
         """Sets a field's text through AT-SPI, as an assistive tool does, and waits for the
@@ -91,8 +81,6 @@ class WaylandTest:
             self.set_field(index, new_text)
         for index, new_text in enumerate(EXAMPLE_PLACE):
             texts = self.set_field(index, new_text)
-        log(f"the example's place on {self.d.selected_date()} at {self.shown_clock()}: "
-            f"{texts[0]} {texts[1]}")
         return texts
 
     def protocol(self):
@@ -109,9 +97,7 @@ class WaylandTest:
         return len(boxes) == 1, boxes
 
     def check_box(self, box, failing_place):
-        verdict, message = self.expected(failing_place)
-        if verdict != "error":
-            raise Failure(f"the recalculation does not fail for {failing_place}")
+        message = TABLE.error_for(failing_place)
         caption = name(box)
         texts = [name(node) for node in descendants(box)
                  if node.getRole() == pyatspi.ROLE_LABEL and name(node)]
@@ -139,7 +125,7 @@ class HeadlessTest(WaylandTest):
 
     def run(self):
         d = self.d
-        d.open_window()
+        self.check_start()
         before = self.type_example_place()
 
         failing = [NOT_A_NUMBER, *self.place[1:]]
@@ -182,8 +168,8 @@ class HeadlessTest(WaylandTest):
 class NestedTest(WaylandTest):
     """Real keys and clicks, from the Xvfb weston runs in."""
 
-    def __init__(self, driver, recalculation, screen):
-        super().__init__(driver, recalculation)
+    def __init__(self, driver, pinned, screen):
+        super().__init__(driver, pinned)
         self.screen = screen
         self.window = None  # where the window is on the output, with Qt's frame
         self.title_height = None  # the height of Qt's title bar
@@ -341,7 +327,7 @@ class NestedTest(WaylandTest):
         self.d.expect_exit("a click on its close button")
 
     def run(self):
-        self.d.open_window()
+        self.check_start()
         self.check_size()
         self.find_window()
         self.keys_after_box()
@@ -358,14 +344,14 @@ def report(error, program, driver, screen=None, picture=None):
                           clean_output=lambda output: without_protocol(output).strip())
 
 
-def headless_part(args, recalculation, runtime):
+def headless_part(args, runtime):
     weston = headless_weston(runtime)
     log("headless weston is up")
     program = Program(args.app, args.bus_launcher, runtime.file("headless.log"),
-                      env=program_environment(runtime, weston))
+                      env=program_environment(runtime, weston, args.pin_clock))
     driver = Driver(program)
     try:
-        HeadlessTest(driver, recalculation).run()
+        HeadlessTest(driver, args.pin_clock).run()
         return 0
     except Failure as error:
         return report(error, program, driver)
@@ -374,7 +360,7 @@ def headless_part(args, recalculation, runtime):
         weston.stop()
 
 
-def nested_part(args, recalculation, runtime):
+def nested_part(args, runtime):
     xvfb = Xvfb(runtime)
     weston = screen = program = None
     try:
@@ -382,10 +368,10 @@ def nested_part(args, recalculation, runtime):
         screen = NestedScreen(xvfb.display)
         log(f"weston is up in Xvfb {xvfb.display}")
         program = Program(args.app, args.bus_launcher, runtime.file("nested.log"),
-                          env=program_environment(runtime, weston))
+                          env=program_environment(runtime, weston, args.pin_clock))
         driver = Driver(program)
         try:
-            NestedTest(driver, recalculation, screen).run()
+            NestedTest(driver, args.pin_clock, screen).run()
             return 0
         except Failure as error:
             return report(error, program, driver, screen, args.failure_picture)
@@ -401,13 +387,14 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--app", required=True, help="the tarvelin executable")
-    parser.add_argument("--expected", required=True, help="the expected_texts executable")
     parser.add_argument("--part", choices=("headless", "nested"), required=True,
                         help="which weston to run the program in")
     parser.add_argument("--failure-picture", help="where to save the nested weston's screen "
                         "when that part fails")
     parser.add_argument("--bus-launcher", default="/usr/libexec/at-spi-bus-launcher")
+    add_time_options(parser)
     args = parser.parse_args()
+    apply_time_options(args)
     for tool in ("weston", "Xvfb", "xdotool", args.bus_launcher):
         if not shutil.which(tool):
             log(f"FAILED: {tool} is missing: run scripts/install-deps.sh")
@@ -417,9 +404,8 @@ def main():
     part = {"headless": headless_part, "nested": nested_part}[args.part]
     try:
         runtime = RuntimeFolder()
-        with Expected(args.expected) as recalculation:
-            if part(args, recalculation, runtime) != 0:
-                return 1
+        if part(args, runtime) != 0:
+            return 1
     except Failure as error:  # before the program started: no weston, no X server
         log(f"FAILED: {error}")
         return 1

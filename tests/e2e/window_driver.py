@@ -1,9 +1,10 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: Tarvelin contributors
 """What every driver of Tarvelin's real window shares: the program started with an
-accessibility bus of its own, its window and controls found on the bus by accessible name and
-role as a screen reader finds them, real X input through xdotool, bounded waits, the
-recalculation asked through expected_texts, the common options and the failure report.
+accessibility bus of its own, on a clock that may be pinned, its window and controls found on
+the bus by accessible name and role as a screen reader finds them, real X input through xdotool,
+waits for events bounded by the test's own time limit, the answers from expected_results.tsv
+(results_table.py), the common options and the failure report.
 
 The drivers run inside private_display.sh's X server and D-Bus session. No driver knows where a
 control lies: a click takes the control's place from its extents on the bus.
@@ -11,20 +12,28 @@ control lies: a click takes the control's place from its extents on the bus.
 
 import argparse
 import datetime
+import glob
 import os
 import re
 import signal
 import subprocess
 import time
+import zoneinfo
 
 import pyatspi
 import Xlib.X
 import Xlib.display
 import Xlib.protocol.event
 
-WAIT_SECONDS = 15.0
-# A sanitizer build checks for leaks at exit, which takes a few seconds of its own.
-EXIT_SECONDS = 30.0
+from results_table import Table, well_formed
+
+# Every wait is for an event (the window shown, a label changed, the box open, the program
+# ended) and is bounded by the whole test's time limit alone: ctest's TIMEOUT for the test,
+# which CMake passes on in this variable (or --time-limit), less a margin kept for the failure
+# report. A script that poses the window without either gets the default.
+TIME_LIMIT_VARIABLE = "TARVELIN_E2E_SECONDS"
+DEFAULT_TIME_LIMIT = 300.0
+REPORT_SECONDS = 15.0
 POLL_SECONDS = 0.05
 # Two clicks closer in time than Qt's double-click interval (400 ms) would turn the second into
 # a double click, which the calendar ignores on purpose.
@@ -72,34 +81,111 @@ MONTHS = (("styczeń", "luty", "marzec", "kwiecień", "maj", "czerwiec", "lipiec
           ("January", "February", "March", "April", "May", "June", "July", "August",
            "September", "October", "November", "December"))
 
-# The documented example: 50.16 N, 19.01 E, 2009-11-05 at 12:00, no summer time.
+# The regional decimal separator the results show.
+SEPARATOR = "," if POLISH else "."
+
+# The documented example: 50.16 N, 19.01 E, 2009-11-05 at 12:00, no summer time; its texts are
+# the table's.
 EXAMPLE_PLACE = ("50", "16", "19", "1")
 EXAMPLE_DATE = datetime.date(2009, 11, 5)
 EXAMPLE_TIME = (12, 0)
-EXAMPLE_TEXTS = ("23.67", "188.52")
+EXAMPLE_CLOCK = datetime.time(*EXAMPLE_TIME)
+
+# The program's clock is Polish time, and so is the zone it runs in here. A pinned clock
+# (--pin-clock) is a time in that zone, frozen for the whole run by libfaketime; the monotonic
+# clock, which Qt's timers and the accessibility bus's timeouts run on, is left alone.
+ZONE = "Europe/Warsaw"
+PIN_FORMAT = "%Y-%m-%d %H:%M:%S"
+FAKETIME_LIBRARIES = "/usr/lib/*/faketime/libfaketime.so.1"
+
+TABLE = Table()
 
 
 class Failure(Exception):
     pass
 
 
-def check_first_result(d, recalculation):
-    """The window opens with the Sun's position for what it shows: the calendar's date, the
-    picker's time, the default place, no summer time. Returns the results."""
-    shown = d.selected_date()
-    clock = datetime.datetime.strptime(d.picker_text(), "%H:%M:%S").time()
-    verdict, texts = recalculation(shown, clock, EXAMPLE_PLACE, False)
-    if verdict != "ok":
-        raise Failure(f"the recalculation fails for the start's {shown} {clock}: {texts}")
-    return d.wait_for(f"the window opens with the results {texts}",
-                      lambda: (d.results() == texts, d.results()))
-
-
 START = time.monotonic()
+_deadline = None
+
+
+def set_time_limit(seconds):
+    """Bounds every wait from here on by the test's time limit, counted from the driver's start,
+    less a margin for the failure report."""
+    global _deadline
+    _deadline = START + seconds - min(REPORT_SECONDS, seconds / 4)
+
+
+def seconds_left():
+    return max(0.0, _deadline - time.monotonic())
+
+
+set_time_limit(float(os.environ.get(TIME_LIMIT_VARIABLE) or DEFAULT_TIME_LIMIT))
 
 
 def log(message):
     print(f"e2e [{time.monotonic() - START:5.1f} s] {message}", flush=True)
+
+
+def parse_pin(text):
+    try:
+        return datetime.datetime.strptime(text, PIN_FORMAT)
+    except ValueError:
+        raise argparse.ArgumentTypeError(f"not a time as {PIN_FORMAT}: {text!r}") from None
+
+
+def program_environment(pinned=None, base=None):
+    """The program's environment: the test's own (or base), in Polish time, its clock frozen at
+    the datetime pinned when one is given."""
+    env = dict(os.environ if base is None else base)
+    env["TZ"] = ZONE
+    if pinned is None:
+        return env
+    libraries = glob.glob(FAKETIME_LIBRARIES)
+    if not libraries:
+        raise Failure("libfaketime is missing: run scripts/install-deps.sh (faketime)")
+    env.update(LD_PRELOAD=" ".join(filter(None, (env.get("LD_PRELOAD"), libraries[0]))),
+               FAKETIME=pinned.strftime(PIN_FORMAT), FAKETIME_DONT_FAKE_MONOTONIC="1")
+    # A sanitizer build wants its run-time first among the libraries; libfaketime replaces no
+    # function it watches.
+    env["ASAN_OPTIONS"] = ":".join(filter(None, (env.get("ASAN_OPTIONS"),
+                                                 "verify_asan_link_order=0")))
+    return env
+
+
+def now_in_zone():
+    return datetime.datetime.now(zoneinfo.ZoneInfo(ZONE)).replace(tzinfo=None)
+
+
+def check_start_clock(d, pinned, started):
+    """The calendar and the picker start on the program's clock: the pinned time exactly, or
+    the time in Poland between the driver's start and now. Returns the date and time shown."""
+    shown = d.selected_date()
+    text = d.picker_text()
+    try:
+        clock = datetime.datetime.strptime(text, "%H:%M:%S").time()
+    except ValueError:
+        raise Failure(f"the time picker starts at {text!r}, not at hh:mm:ss") from None
+    start = datetime.datetime.combine(shown, clock)
+    if pinned is not None:
+        if start != pinned:
+            raise Failure(f"the window starts at {start}, not at the pinned {pinned}")
+    elif not started - datetime.timedelta(seconds=1) <= start <= now_in_zone():
+        raise Failure(f"the window starts at {start}, not at the time in Poland, between "
+                      f"{started:%Y-%m-%d %H:%M:%S} and now")
+    return shown, clock
+
+
+def check_first_result(d, pinned, started):
+    """The window opens with the Sun's position for what it shows: the calendar's date, the
+    picker's time, the default place, the summer-time box as it starts. Where that is a row of
+    the table (a pinned clock) the results are that row's; on the real clock they have the form
+    of a result. Returns the results."""
+    date, clock = check_start_clock(d, pinned, started)
+    summer = d.summer_ticked()
+    d.last = None  # the first results need only have a result's form
+    return d.expect(f"start-up: {date} {clock}, summer time "
+                    f"{'ticked' if summer else 'unticked'}", date, clock, summer, EXAMPLE_PLACE)
 
 
 # ---- the accessibility tree ----
@@ -272,46 +358,6 @@ class Program:
             return f.read()
 
 
-class Expected:
-    """The window's own recalculation, asked through expected_texts --batch: for a date, a
-    datetime.time, the four field texts and the summer-time state, ("ok", (altitude, azimuth))
-    or ("error", the text the error box shows)."""
-
-    def __init__(self, tool):
-        self.process = subprocess.Popen([tool, "--batch"], stdin=subprocess.PIPE,
-                                        stdout=subprocess.PIPE, text=True, encoding="utf-8")
-        self.cache = {}
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exception):
-        self.close()
-
-    def __call__(self, date, clock, fields, summer):
-        key = (date, clock, tuple(fields), summer)
-        if key not in self.cache:
-            for field in fields:
-                if "\t" in field or "\n" in field:
-                    raise Failure(f"a field holds a tab or a line break: {field!r}")
-            line = "\t".join(map(str, (date.year, date.month, date.day, clock.hour,
-                                       clock.minute, clock.second, int(summer), *fields)))
-            self.process.stdin.write(line + "\n")
-            self.process.stdin.flush()
-            answer = self.process.stdout.readline().rstrip("\n").split("\t")
-            if answer[0] == "ok" and len(answer) == 3:
-                self.cache[key] = ("ok", (answer[1], answer[2]))
-            elif answer[0] == "error" and len(answer) == 2:
-                self.cache[key] = ("error", answer[1])
-            else:
-                raise Failure(f"expected_texts answered {answer!r} to {line!r}")
-        return self.cache[key]
-
-    def close(self):
-        self.process.stdin.close()
-        self.process.wait(timeout=10)
-
-
 # ---- the window, driven ----
 
 class Driver:
@@ -325,14 +371,16 @@ class Driver:
         self.frame_box = None  # its extents on the bus
         self.controls = None
         self.selected_cell = None  # where the calendar's selected day was last seen
+        self.seen = {}  # the results shown for inputs the table has no row for
+        self.last = None  # the results as last checked
 
     # ---- waiting ----
 
-    def wait_for(self, what, probe, timeout=WAIT_SECONDS):
-        """Polls probe() until it returns (True, value) and returns value; fails after timeout
-        with the last value seen. The program's replies to AT-SPI may lag the X events sent to
-        it, so every check polls instead of sleeping a fixed time."""
-        deadline = time.monotonic() + timeout
+    def wait_for(self, what, probe):
+        """Polls probe() until it returns (True, value) and returns value; fails with the last
+        value seen once the test's time runs out. The program's replies to AT-SPI may lag the
+        X events sent to it, so every check polls instead of sleeping a fixed time."""
+        deadline = _deadline
         last = None
         while True:
             self.program.check_running()
@@ -343,15 +391,99 @@ class Driver:
             if ok:
                 return last
             if time.monotonic() > deadline:
-                raise Failure(f"waited {timeout:.0f} s for: {what}; last seen {last!r}")
+                raise Failure(f"waited until the test's time ran out for: {what}; last seen "
+                              f"{last!r}")
             time.sleep(POLL_SECONDS)
+
+    # ---- the results ----
+
+    def well_formed(self, texts):
+        return all(well_formed(text, SEPARATOR) for text in texts)
+
+    def expect_results(self, what, texts):
+        """Waits for the results to read texts."""
+        texts = tuple(texts)
+        return self.wait_for(f"{what}: the results read {texts}",
+                             lambda: (self.results() == texts, self.results()))
+
+    def expect(self, what, date, clock, summer, place):
+        """Waits for the results of these inputs, which the driver has just set: the table's
+        row; or else the texts these inputs showed before; or else new texts of a result's form,
+        which no other inputs showed (every driver's step moves the Sun's place by more than a
+        hundredth of a degree). Returns them."""
+        key = (date, clock.replace(second=0), summer, tuple(place))
+        row = TABLE.find(date, clock, summer, place)
+        if row is not None:
+            texts = self.expect_results(f"{what} ({row.note})",
+                                        TABLE.results(*row.key(), SEPARATOR))
+        elif key in self.seen:
+            texts = self.expect_results(f"{what}, as before for the same inputs", self.seen[key])
+        else:
+            texts = self.expect_new_results(what, self.last)
+            others = [inputs for inputs, seen in self.seen.items() if seen == texts]
+            if others:
+                raise Failure(f"{what}: the results {texts} are those of other inputs, "
+                              f"{others[0]}")
+        self.seen[key] = self.last = texts
+        log(f"{what}: {texts[0]} {texts[1]}{' (a row of the table)' if row else ''}")
+        return texts
+
+    def expect_new_results(self, what, before):
+        """Waits for the results to change from before, to texts of a result's form; returns
+        them. For inputs the table has no row for: what a test can know without the answer."""
+        def changed():
+            now = self.results()
+            return (before is None or now != tuple(before)) and self.well_formed(now), now
+        return self.wait_for(f"{what}: the results change from {before} to a result's form",
+                             changed)
+
+    def expect_same_results(self, what, before):
+        """Once the program has handled every event sent to it, the results still read before."""
+        self.settle()
+        if self.results() != tuple(before):
+            raise Failure(f"{what}: the results changed from {tuple(before)} to {self.results()}")
+
+    def settle(self):
+        """Returns once the program has handled every X event sent to it so far and what those
+        events queued: it answers a window manager's ping from its event loop, after the events
+        before it, and a second ping after the first has been answered comes after what the
+        first one's turn of the loop queued."""
+        for _ in range(2):
+            self.wait_for("the program answers a ping", lambda: (self.ping(), None))
+
+    def ping(self):
+        """Sends the window a _NET_WM_PING and waits for the answer, which the program sends to
+        the root window; False when the program has not answered before the time runs out."""
+        x = Xlib.display.Display()
+        try:
+            root = x.screen().root
+            root.change_attributes(event_mask=Xlib.X.SubstructureNotifyMask |
+                                   Xlib.X.StructureNotifyMask)
+            window = x.create_resource_object("window", int(self.window))
+            self.serial = getattr(self, "serial", 0) + 1
+            protocols, ping = x.intern_atom("WM_PROTOCOLS"), x.intern_atom("_NET_WM_PING")
+            window.send_event(Xlib.protocol.event.ClientMessage(
+                window=window, client_type=protocols,
+                data=(32, [ping, self.serial, window.id, 0, 0])),
+                event_mask=Xlib.X.NoEventMask)
+            x.flush()
+            while time.monotonic() < _deadline:
+                while x.pending_events():
+                    reply = x.next_event()
+                    if reply.type == Xlib.X.ClientMessage and reply.data[1][1] == self.serial:
+                        return True
+                self.program.check_running()
+                time.sleep(0.002)
+            return False
+        finally:
+            x.close()
 
     # ---- X input through xdotool: real events from the XTEST extension ----
 
     @staticmethod
     def xdotool(*args):
         result = subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True,
-                                timeout=30)
+                                timeout=max(seconds_left(), 1))
         if result.returncode != 0:
             raise Failure(f"xdotool {' '.join(map(str, args))} failed: {result.stderr.strip()}")
         return result.stdout
@@ -359,7 +491,8 @@ class Driver:
     def visible_windows(self):
         out = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid",
                               str(self.program.process.pid), "--name", "."],
-                             capture_output=True, text=True, timeout=30).stdout
+                             capture_output=True, text=True,
+                             timeout=max(seconds_left(), 1)).stdout
         return out.split()
 
     def main_window(self):
@@ -465,6 +598,13 @@ class Driver:
     def picker_text(self):
         return text(self.controls.picker)
 
+    def picker_clock(self):
+        shown = self.picker_text()
+        try:
+            return datetime.time.fromisoformat(shown)
+        except ValueError:
+            raise Failure(f"the time picker reads {shown!r}, not hh:mm:ss") from None
+
     def summer_ticked(self):
         return has_state(self.controls.summer, pyatspi.STATE_CHECKED)
 
@@ -484,13 +624,54 @@ class Driver:
         self.wait_for(f"{name(node)!r} holds {new_text!r}",
                       lambda: (text(node) == new_text, text(node)))
 
-    def type_clock(self, hour, minute):
+    def type_clock(self, hour, minute, second=0):
         """Types a time into the time picker, which has the focus on its hours. The picker
-        moves on to the next section once one is full: six digits give h, m and s."""
-        self.type_text(f"{hour:02}{minute:02}00")
-        want = f"{hour:02}:{minute:02}:00"
+        moves on to the next section once one is full: six digits give h, m and s. Returns the
+        time typed."""
+        self.type_text(f"{hour:02}{minute:02}{second:02}")
+        want = f"{hour:02}:{minute:02}:{second:02}"
         self.wait_for(f"the time picker shows {want}",
                       lambda: (self.picker_text().startswith(want), self.picker_text()))
+        return datetime.time(hour, minute, second)
+
+    # ---- the error box ----
+
+    def message_boxes(self):
+        """The program's message boxes on the bus, as a screen reader finds them: (caption,
+        texts, OK button) of each shown alert or dialog."""
+        boxes = []
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is None or app.get_process_id() != self.program.process.pid:
+                continue
+            app.clear_cache()
+            for top in app:
+                if top is None or top.getRole() not in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG):
+                    continue
+                if not has_state(top, pyatspi.STATE_VISIBLE):
+                    continue
+                nodes = list(descendants(top))
+                texts = [name(n) for n in nodes if n.getRole() == pyatspi.ROLE_LABEL and name(n)]
+                buttons = [n for n in nodes if n.getRole() == pyatspi.ROLE_PUSH_BUTTON]
+                boxes.append((name(top), texts, buttons))
+        return boxes
+
+    def expect_error_box(self, what, message):
+        """Waits for the one error box, captioned Tarvelin, saying message (the box may open a
+        moment after the event that failed), and closes it with its OK button."""
+        def shown():
+            boxes = self.message_boxes()
+            return len(boxes) == 1 and len(boxes[0][2]) == 1, boxes
+        caption, texts, (ok,) = self.wait_for(f"{what}: an error box", shown)[0]
+        if caption != "Tarvelin" or texts != [message]:
+            raise Failure(f"{what}: the error box is captioned {caption!r} and says {texts}, "
+                          f"not 'Tarvelin' and {message!r}")
+        if name(ok) != "OK":
+            raise Failure(f"{what}: the error box's button reads {name(ok)!r}, not 'OK'")
+        log(f"{what}: the box {caption!r} says {message!r}")
+        self.click(ok)
+        self.wait_for(f"{what}: the error box closes", lambda: (not self.message_boxes(), None))
+        # With no window manager nobody hands the keyboard back to the main window.
+        self.xdotool("windowfocus", self.window)
 
     def popups(self):
         """The program's open pop-up windows (menus) as (left, top, width, height) on the
@@ -612,9 +793,10 @@ class Driver:
         """Waits for the program to end after the cause named, and fails unless it ends by itself
         with exit code 0."""
         try:
-            code = self.program.process.wait(timeout=EXIT_SECONDS)
+            # A sanitizer build checks for leaks at exit, which takes a while of its own.
+            code = self.program.process.wait(timeout=seconds_left())
         except subprocess.TimeoutExpired:
-            raise Failure(f"the program did not end within {EXIT_SECONDS:.0f} s of "
+            raise Failure(f"the program did not end before the test's time ran out, after "
                           f"{cause}") from None
         if code != 0:
             raise Failure(f"the program ended with exit code {code} after {cause}")
@@ -661,11 +843,33 @@ def argument_parser(description):
     parser.add_argument("--log", default=os.path.join(os.environ.get("XDG_RUNTIME_DIR", "."),
                                                       "tarvelin.log"),
                         help="where the program's own output goes")
+    add_time_options(parser)
     return parser
 
 
+def add_time_options(parser):
+    parser.add_argument("--time-limit", type=float,
+                        help=f"the seconds the whole run may take, every wait included "
+                        f"(default: ${TIME_LIMIT_VARIABLE}, else {DEFAULT_TIME_LIMIT:.0f})")
+    parser.add_argument("--pin-clock", type=parse_pin, metavar="'YYYY-MM-DD HH:MM:SS'",
+                        help=f"run the program on a clock frozen at this time in {ZONE}")
+
+
+def apply_time_options(args):
+    """Takes the time limit the options give, and bounds the accessibility bus's calls by it."""
+    if args.time_limit is not None:
+        set_time_limit(args.time_limit)
+    bound_bus_calls(seconds_left())
+
+
+def bound_bus_calls(seconds):
+    milliseconds = max(int(seconds * 1000), 1000)
+    pyatspi.setTimeout(milliseconds, milliseconds)
+
+
 def save_picture(path):
-    subprocess.run(["import", "-window", "root", path], capture_output=True, timeout=30)
+    subprocess.run(["import", "-window", "root", path], capture_output=True,
+                   timeout=REPORT_SECONDS / 2)
 
 
 def report_failure(error, program, driver, failure_picture, save=save_picture,
@@ -673,6 +877,7 @@ def report_failure(error, program, driver, failure_picture, save=save_picture,
     """Logs a failure with what the screen showed (saved by save) and what the program wrote
     (as clean_output leaves it); returns 1."""
     log(f"FAILED: {error}")
+    bound_bus_calls(REPORT_SECONDS / 4)  # the report fits in the margin kept for it
     if program.process.poll() is None:
         log(f"windows: {driver.describe_windows()}")
         dialogs = driver.describe_dialogs()
@@ -692,9 +897,15 @@ def drive(args, task, success="passed"):
     task returns, 1 with a failure report when it fails. The program is stopped either way."""
     if args.failure_picture and os.path.exists(args.failure_picture):
         os.remove(args.failure_picture)  # a picture from an earlier run would mislead
+    apply_time_options(args)
     if args.scale != 1:
         os.environ["QT_SCALE_FACTOR"] = f"{args.scale:g}"
-    program = Program(args.app, args.bus_launcher, args.log, args.app_arguments)
+    try:
+        env = program_environment(args.pin_clock)
+    except Failure as error:
+        log(f"FAILED: {error}")
+        return 1
+    program = Program(args.app, args.bus_launcher, args.log, args.app_arguments, env)
     driver = Driver(program, args.scale)
     try:
         task(driver)

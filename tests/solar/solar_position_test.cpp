@@ -9,6 +9,7 @@
 #include <solar/solar_position.h>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -69,7 +70,18 @@ INSTANTIATE_TEST_SUITE_P(
         PositionCase{"DateLineWestWinter", Inputs(2023, 12, 21, 8, 15, 1, 50.16, -180), -29.97,
                      268.54},
         PositionCase{"DateLineEastAutumn", Inputs(2024, 9, 22, 18, 0, 2, 50.16, 180), -17.62,
-                     67.72}),
+                     67.72},
+        // At a pole the azimuth is the one the meridian of the longitude leads to: half a turn
+        // on from the hour angle in the north (beyond a turn, it wraps), the hour angle taken
+        // back from a turn in the south. The altitude is the declination, or its negative.
+        PositionCase{"NorthPoleWinterMorning", Inputs(2024, 12, 21, 10, 0, 1, 90, 19.01), -23.44,
+                     154.45},
+        PositionCase{"SouthPoleWinterMorning", Inputs(2024, 12, 21, 10, 0, 1, -90, 19.01), 23.44,
+                     25.55},
+        PositionCase{"NorthPoleSummerEvening", Inputs(2024, 6, 21, 20, 30, 2, 90, 21), 23.43,
+                     298.00},
+        PositionCase{"SouthPoleSummerEvening", Inputs(2024, 6, 21, 20, 30, 2, -90, 21), -23.43,
+                     242.00}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(SolarPositionSteps, KrakowNovemberNoonWorkingValues) {
@@ -161,23 +173,19 @@ INSTANTIATE_TEST_SUITE_P(
                     MeridianCase{Inputs(2024, 5, 10, 12, 23, 1, -33.87, 8.35), 360},
                     MeridianCase{Inputs(2024, 5, 12, 13, 3, 1, -33.87, -1.66), 0}));
 
-// At the poles the azimuth is the limit of its value as the pole is approached, and the
-// altitude is the declination's.
+// At a pole every direction is the same one; the azimuth given there (the table above holds
+// the poles' own figures) is the limit of the azimuth as the pole is approached along the
+// meridian, and the altitude is the declination's.
 TEST(SolarPosition, PolesGiveTheLimitAzimuth) {
-    const auto north = SolarPositionSteps(Inputs(2024, 12, 21, 10, 0, 1, 90, 19.01));
-    EXPECT_DOUBLE_EQ(north.Azimuth, std::fmod(north.Hn + 180, 360));
+    const auto at = [](double latitude) {
+        return SolarPositionSteps(Inputs(2024, 12, 21, 10, 0, 1, latitude, 19.01));
+    };
+    const auto north = at(90);
+    const auto south = at(-90);
     EXPECT_NEAR(north.h, north.delta, 1e-9);
-
-    const auto south = SolarPositionSteps(Inputs(2024, 12, 21, 10, 0, 1, -90, 19.01));
-    EXPECT_DOUBLE_EQ(south.Azimuth, 360 - south.Hn);
     EXPECT_NEAR(south.h, -south.delta, 1e-9);
-
-    // Approaching the pole along a meridian tends to the same direction.
-    const double nearPole = SolarPosition(Inputs(2024, 12, 21, 10, 0, 1, 89.99, 19.01)).Azimuth;
-    EXPECT_NEAR(nearPole, north.Azimuth, 0.1);
-    const double nearSouthPole =
-        SolarPosition(Inputs(2024, 12, 21, 10, 0, 1, -89.99, 19.01)).Azimuth;
-    EXPECT_NEAR(nearSouthPole, south.Azimuth, 0.1);
+    EXPECT_NEAR(at(89.99).Azimuth, north.Azimuth, 0.01);
+    EXPECT_NEAR(at(-89.99).Azimuth, south.Azimuth, 0.01);
 }
 
 // Far beyond +-180 the hour angle still ends in one turn: the result does not depend on
@@ -246,7 +254,6 @@ TEST_P(Faults, AreReportedAsInvalidOperations) {
         EXPECT_EQ(e.kind(), FloatingPointError::Kind::InvalidOperation);
         EXPECT_STREQ(e.what(), "Invalid floating point operation");
     }
-    EXPECT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), 0);
 }
 
 constexpr double Inf = std::numeric_limits<double>::infinity();
@@ -254,9 +261,12 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 INSTANTIATE_TEST_SUITE_P(NonFiniteInputs, Faults,
                          testing::Values(FaultCase{"InfiniteLatitude", Inf, 19.01},
+                                         FaultCase{"NegativeInfiniteLatitude", -Inf, 19.01},
                                          FaultCase{"NaNLatitude", NaN, 19.01},
-                                         FaultCase{"InfiniteLongitude", 50.16, -Inf},
-                                         FaultCase{"NaNLongitude", 50.16, NaN}),
+                                         FaultCase{"InfiniteLongitude", 50.16, Inf},
+                                         FaultCase{"NegativeInfiniteLongitude", 50.16, -Inf},
+                                         FaultCase{"NaNLongitude", 50.16, NaN},
+                                         FaultCase{"NeitherFinite", -NaN, Inf}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST(FloatingPointError, CarriesTheFaultsText) {
@@ -268,19 +278,75 @@ TEST(FloatingPointError, CarriesTheFaultsText) {
     EXPECT_STREQ(FloatingPointError(Kind::Overflow).what(), "Floating point overflow");
 }
 
-// Huge but finite places are still computed.
+// Huge but finite places are still computed, to an altitude and an azimuth in their ranges:
+// the largest doubles, numbers beyond the turns ReduceAngle can count (the coordinates never go
+// through it), and the smallest, in either coordinate or both.
 TEST(SolarPosition, HugeFiniteInputsGiveNumbers) {
-    for (double x : {1e308, -1e308, 2147483647.99}) {
-        const auto r = SolarPosition(Inputs(2009, 11, 5, 12, 0, 1, x, x));
-        EXPECT_TRUE(std::isfinite(r.Altitude) && std::isfinite(r.Azimuth)) << x;
+    const double largest = std::numeric_limits<double>::max();
+    for (double x : {largest, -largest, 1e308, -1e308, 1e19, -1e19, 2147483647.99,
+                     std::numeric_limits<double>::denorm_min()}) {
+        for (const auto& [latitude, longitude] : {std::pair{x, 19.01}, {50.16, x}, {x, x}}) {
+            const auto r = SolarPosition(Inputs(2009, 11, 5, 12, 0, 1, latitude, longitude));
+            EXPECT_GE(r.Altitude, -90) << latitude << ", " << longitude;
+            EXPECT_LE(r.Altitude, 90) << latitude << ", " << longitude;
+            EXPECT_GE(r.Azimuth, 0) << latitude << ", " << longitude;
+            EXPECT_LE(r.Azimuth, 360) << latitude << ", " << longitude;
+        }
     }
 }
 
-// Flags the caller left raised are not taken for a fault of the calculation.
-TEST(SolarPosition, IgnoresFlagsRaisedBeforeTheCall) {
-    std::feraiseexcept(FE_INVALID | FE_DIVBYZERO);
-    EXPECT_NO_THROW(SolarPosition(Inputs(2009, 11, 5, 12, 0, 1, 50.16, 19.01)));
+// The floating-point status flags are the caller's. The calculation finds its faults in the
+// values, so whatever the caller left raised stays raised, after a result and after a fault
+// alike, and changes neither. Each case restores the environment it found.
+struct CallerFlagsCase {
+    const char* name;
+    int raised;
+};
+
+void PrintTo(const CallerFlagsCase& c, std::ostream* os) {
+    *os << c.name;
 }
+
+class CallerFlags : public testing::TestWithParam<CallerFlagsCase> {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(std::fegetenv(&saved_), 0);
+        ASSERT_EQ(std::feclearexcept(FE_ALL_EXCEPT), 0);
+    }
+    void TearDown() override { std::fesetenv(&saved_); }
+
+private:
+    std::fenv_t saved_{};
+};
+
+TEST_P(CallerFlags, StayRaisedAndChangeNothing) {
+    const int raised = GetParam().raised;
+    const SolarInputs krakow = Inputs(2009, 11, 5, 12, 0, 1, 50.16, 19.01);
+    const solar::SolarResult unflagged = SolarPosition(krakow);
+    ASSERT_EQ(std::feclearexcept(FE_ALL_EXCEPT), 0);
+    ASSERT_EQ(std::feraiseexcept(raised), 0);
+
+    const solar::SolarResult r = SolarPosition(krakow);
+    EXPECT_EQ(std::fetestexcept(raised), raised) << "after a result";
+    EXPECT_DOUBLE_EQ(Shown(r.Altitude), 23.67);
+    EXPECT_DOUBLE_EQ(Shown(r.Azimuth), 188.52);
+    EXPECT_EQ(r.Altitude, unflagged.Altitude);
+    EXPECT_EQ(r.Azimuth, unflagged.Azimuth);
+
+    SolarInputs nowhere = krakow;
+    nowhere.Latitude = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_THROW(SolarPosition(nowhere), FloatingPointError);
+    EXPECT_EQ(std::fetestexcept(raised), raised) << "after a fault";
+}
+
+INSTANTIATE_TEST_SUITE_P(Raised, CallerFlags,
+                         testing::Values(CallerFlagsCase{"Invalid", FE_INVALID},
+                                         CallerFlagsCase{"DivisionByZero", FE_DIVBYZERO},
+                                         CallerFlagsCase{"Overflow", FE_OVERFLOW},
+                                         CallerFlagsCase{"Underflow", FE_UNDERFLOW},
+                                         CallerFlagsCase{"Inexact", FE_INEXACT},
+                                         CallerFlagsCase{"All", FE_ALL_EXCEPT}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(SolarPosition, IsReentrant) {
     const auto a = Inputs(2009, 11, 5, 12, 0, 1, 50.16, 19.01);

@@ -78,6 +78,11 @@ double DayNumber(std::int32_t Year, std::int32_t Month, std::int32_t Day, std::i
 // longitude is not finite (infinite or not a number). Every finite input computes, however far
 // beyond a real place (a latitude of 1e308 gives numbers too): the arguments of the arc sine and
 // arc cosine are held to [-1, 1] and the hour angle is brought into one turn.
+//
+// The fault is found by looking at the coordinates (and, as a last guard, at the two results),
+// never through the floating-point environment, which the calculation neither reads nor changes:
+// status flags the caller raised stay raised, and do not change a result. Its own arithmetic
+// leaves inexact and, for some inputs, underflow raised, as rounding does.
 SolarResult SolarPosition(const SolarInputs& inputs);
 
 // SolarPosition with every working value of the calculation; the same faults.
