@@ -264,6 +264,39 @@ class NestedTest(WaylandTest):
                    lambda: (d.field_text(index) == start, d.field_text(index)))
         self.expect_results("after the box")
 
+    def box_survives_enlarging(self):
+        """The error box, maximised by weston's key while it has the keyboard: it asks to leave
+        the state, as the main window does, and the program runs on (a box that kept its size
+        in a maximised state was a protocol error that ended the program); the box still
+        closes with Return. Weston's full-screen key leaves a window with a parent alone."""
+        d, index = self.d, 1
+        if not d.controls.fields[index].queryComponent().grabFocus():
+            raise Failure(f"{FIELDS[index]!r} refused the focus")
+        self.wait_focused(index, f"{FIELDS[index]!r} has the keyboard")
+        start = self.place[index]
+        self.screen.type_text("x")
+        box = d.wait_for("an error box", self.the_box)[0]
+        ok = [node for node in descendants(box) if name(node) == "OK"][0]
+        d.wait_for("the box has the keyboard",
+                   lambda: (has_state(ok, pyatspi.STATE_FOCUSED), None))
+        for key, answer in (("super+shift+m", "unset_maximized"),):
+            request = f"xdg_toplevel.{answer}"
+            before = self.protocol().count("request", request)
+            self.screen.keys(key)
+            d.wait_for(f"{key} on the box: the program sends {request}",
+                       lambda: (self.protocol().count("request", request) > before, None))
+            d.program.check_running()
+            if not self.the_box()[0]:
+                raise Failure(f"{key} on the box: the box is gone")
+            log(f"{key} on the box: it asked to leave the state and the program runs on")
+        self.screen.keys("Return")
+        self.wait_box_closed()
+        self.wait_focused(index, "the field has the keyboard again")
+        self.screen.keys("BackSpace")
+        d.wait_for(f"BackSpace took the x back: {FIELDS[index]!r} reads {start!r}",
+                   lambda: (d.field_text(index) == start, d.field_text(index)))
+        self.expect_results("after the enlarged box")
+
     def title_bar_actions(self):
         """Each action, what the program must send weston after it, and whether weston gives
         the window the whole output first. The edge goes first: weston goes on offering the
@@ -331,6 +364,7 @@ class NestedTest(WaylandTest):
         self.check_size()
         self.find_window()
         self.keys_after_box()
+        self.box_survives_enlarging()
         self.title_bar_actions()
         self.minimise_and_back()
         self.close()
