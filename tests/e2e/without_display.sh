@@ -36,14 +36,19 @@ needs="${start}it needs an X11 or a Wayland display, and none could be opened"
 no_plugin="; Wayland needs Qt's Wayland plugin (Debian package qt6-wayland)"
 failures=0
 
+# run_without_display [VARIABLE=value...] <program> [arguments...]: its output in out and err.
+run_without_display() {
+    env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u XDG_SESSION_TYPE -u QT_QPA_PLATFORM \
+        -u QT_PLUGIN_PATH -u QT_QPA_PLATFORM_PLUGIN_PATH XDG_RUNTIME_DIR="$work" "$@" \
+        >"$work/out" 2>"$work/err"
+}
+
 # expect <what> <program> <the line after the common start> [VARIABLE=value...]
 expect() {
     local what=$1 program=$2 line=$3
     shift 3
     local status=0
-    env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u XDG_SESSION_TYPE -u QT_QPA_PLATFORM \
-        -u QT_PLUGIN_PATH -u QT_QPA_PLATFORM_PLUGIN_PATH XDG_RUNTIME_DIR="$work" "$@" \
-        "$program" >"$work/out" 2>"$work/err" || status=$?
+    run_without_display "$@" "$program" || status=$?
     local want="$needs$line"
     if ((status != 1)) || [ -s "$work/out" ] || [ "$(cat "$work/err")" != "$want" ]; then
         echo "FAILED: $what: exit code $status; it wrote:" >&2
@@ -71,9 +76,7 @@ expect_platform() {
     local what=$1 want=$2 diagnostics=$3
     shift 3
     local status=0
-    env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u XDG_SESSION_TYPE -u QT_QPA_PLATFORM \
-        -u QT_PLUGIN_PATH -u QT_QPA_PLATFORM_PLUGIN_PATH XDG_RUNTIME_DIR="$work" "$@" \
-        >"$work/out" 2>"$work/err" || status=$?
+    run_without_display "$@" || status=$?
     local first rest
     first=$(head -n 1 "$work/err")
     rest=$(tail -n +2 "$work/err")
