@@ -6,10 +6,6 @@ namespace tarvelin {
 
 namespace {
 
-QString ConvertMessage(const QString& text) {
-    return QStringLiteral("'") + text + QStringLiteral("' is not a valid integer value");
-}
-
 bool IsDecimalDigit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
@@ -86,8 +82,12 @@ std::int32_t FromPattern(std::uint32_t pattern) {
 
 } // namespace
 
+QString NotAWholeNumberMessage(const QString& text) {
+    return QStringLiteral("'") + text + QStringLiteral("' is not a valid integer value");
+}
+
 NotAWholeNumber::NotAWholeNumber(const QString& text)
-    : std::runtime_error(ConvertMessage(text).toStdString()) {}
+    : std::runtime_error(NotAWholeNumberMessage(text).toStdString()), text_(text) {}
 
 std::int32_t ParseWholeNumber(QStringView text) {
     qsizetype i = 0;

@@ -17,7 +17,16 @@ namespace tarvelin {
 class NotAWholeNumber : public std::runtime_error {
 public:
     explicit NotAWholeNumber(const QString& text);
+
+    // The text that was converted.
+    const QString& text() const noexcept { return text_; }
+
+private:
+    QString text_;
 };
+
+// "'<text>' is not a valid integer value".
+QString NotAWholeNumberMessage(const QString& text);
 
 // Converts a whole text to a 32-bit integer: any number of leading spaces (not tabs), at most
 // one '+' or '-', then decimal digits, or hexadecimal digits after "$", "x", "X", "0x" or "0X".

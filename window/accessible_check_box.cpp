@@ -65,10 +65,10 @@ QStringList AccessibleCheckBox::actionNames() const {
 void AccessibleCheckBox::doAction(const QString& actionName) {
     if (!widget()->isEnabled())
         return;
-    // Clicked a moment later, as Qt presses a button for its action: the caller gets its answer
-    // at once, not only once an error box the click may open has been closed.
+    // A click, as the mouse and Space give, so that what is bound to the click hears of it; an
+    // error box it may cause opens after the action has been answered.
     if (actionName == toggleAction() || actionName == pressAction())
-        box()->animateClick();
+        box()->click();
     else
         QAccessibleWidget::doAction(actionName);
 }

@@ -3,7 +3,7 @@
 
 // Check boxes as assistive technology sees them. Qt's own accessible check box toggles the box
 // for the "Toggle" action without a click, so nothing bound to the click hears of it; here the
-// action clicks the box, as the mouse and Space do, once the action has been answered.
+// action clicks the box, as the mouse and Space do.
 #pragma once
 
 #include <QAccessibleWidget>

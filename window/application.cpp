@@ -3,8 +3,6 @@
 
 #include "application.h"
 
-#include "error_display.h"
-
 #include <QDir>
 #include <QFont>
 #include <QFontDatabase>
@@ -12,10 +10,14 @@
 #include <QLibraryInfo>
 #include <QResource>
 #include <QStyleFactory>
+#include <QVersionNumber>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -24,12 +26,17 @@ namespace {
 // bold faces: no other face of that name on the system stands in for them. Qt reads the system's
 // fonts all at once at its first font query, and of two faces of one family and style the one
 // registered last is drawn; so the system's are read first and the carried ones added after.
+// The font tests prove that the carried faces are the ones drawn; where one cannot be added the
+// window is drawn in whatever stands in, and the user is told.
 void AddCarriedFonts() {
     QFontDatabase::families();
     for (const char* face :
          {":/fonts/LiberationSans-Regular.ttf", ":/fonts/LiberationSans-Bold.ttf"})
-        QFontDatabase::addApplicationFontFromData(
-            QResource(QString::fromLatin1(face)).uncompressedData());
+        if (QFontDatabase::addApplicationFontFromData(
+                QResource(QString::fromLatin1(face)).uncompressedData()) < 0)
+            qWarning("tarvelin: the face %s the program carries could not be added; the window "
+                     "is drawn in another one",
+                     face + 8);
 }
 
 QFont DefaultFont() {
@@ -53,7 +60,8 @@ QIcon SunIcon() {
 // While the platform starts, Qt reports each platform it tries, and when none starts it ends the
 // process with a list of its plugins that tells a user nothing. So its messages are held back
 // meanwhile: once a platform is up they go on as Qt gave them, and when none starts one line
-// says which display the window needs.
+// says which platform was asked for or which displays the window needs, followed by Qt's own
+// messages where its plugin or logging variables ask for them.
 
 bool HasWaylandPlugin() {
     const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
@@ -66,22 +74,42 @@ QByteArray Shown(const char* variable) {
                                                : variable + QByteArray(" unset");
 }
 
+// The platform the command line names, as Qt reads it: "-platform name" or "--platform name".
+QByteArray PlatformArgument(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+            return argv[i + 1];
+    return {};
+}
+
+QByteArray platformAsked; // by the command line or QT_QPA_PLATFORM; empty: Qt's own choice
+const char* platformAskedBy = nullptr;
+QByteArray availablePlatforms; // as Qt lists them when none starts
+
+QByteArray Displays() {
+    return Shown("DISPLAY") + ", " + Shown("WAYLAND_DISPLAY");
+}
+
 QByteArray MissingDisplayLine() {
-    QByteArray line = "tarvelin: cannot open the window: it needs an X11 or a Wayland display, "
-                      "and none could be opened (" +
-                      Shown("DISPLAY") + ", " + Shown("WAYLAND_DISPLAY");
-    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        line += ", " + Shown("QT_QPA_PLATFORM");
-    line += ')';
+    QByteArray line = "tarvelin: cannot open the window: ";
+    if (!platformAsked.isEmpty()) {
+        line += "the platform \"" + platformAsked + "\" asked for by " + platformAskedBy +
+                " could not be started (" + Displays() + ')';
+        if (!availablePlatforms.isEmpty())
+            line += "; Qt has the platforms " + availablePlatforms;
+    } else {
+        line +=
+            "it needs an X11 or a Wayland display, and none could be opened (" + Displays() + ')';
+    }
     if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY") && !HasWaylandPlugin())
         line += "; Wayland needs Qt's Wayland plugin (Debian package qt6-wayland)";
     return line + '\n';
 }
 
-[[noreturn]] void ReportMissingDisplay() {
-    std::fputs(MissingDisplayLine().constData(), stderr);
-    std::fflush(stderr);
-    std::_Exit(EXIT_FAILURE); // nothing has started that needs an end
+// Qt's own account of what it tried, where its variables ask for it.
+bool QtDiagnosticsAsked() {
+    return qEnvironmentVariableIntValue("QT_DEBUG_PLUGINS") != 0 ||
+           qEnvironmentVariableIsSet("QT_LOGGING_RULES");
 }
 
 struct HeldMessage {
@@ -97,16 +125,47 @@ std::mutex heldMutex; // Qt may report from a thread of the platform's own
 std::vector<HeldMessage> heldMessages;
 QtMessageHandler handlerBeforeStart = nullptr;
 
+// Qt's list in its last words: "... Available platform plugins are: a, b, c."
+QByteArray AvailablePlatformsIn(const QString& fatal) {
+    const QString marker = QStringLiteral("Available platform plugins are: ");
+    const qsizetype at = fatal.indexOf(marker);
+    if (at < 0)
+        return {};
+    QString list = fatal.mid(at + marker.size()).section(u'\n', 0, 0).trimmed();
+    if (list.endsWith(u'.'))
+        list.chop(1);
+    return list.toLocal8Bit();
+}
+
+[[noreturn]] void ReportMissingDisplay(const QString& fatal) {
+    availablePlatforms = AvailablePlatformsIn(fatal);
+    std::fputs(MissingDisplayLine().constData(), stderr);
+    if (QtDiagnosticsAsked()) {
+        const std::lock_guard lock(heldMutex);
+        for (const HeldMessage& message : heldMessages)
+            std::fprintf(stderr, "%s\n", qPrintable(message.text));
+        std::fprintf(stderr, "%s\n", qPrintable(fatal));
+    }
+    std::fflush(stderr);
+    std::_Exit(EXIT_FAILURE); // nothing has started that needs an end
+}
+
 void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg) // while the platform starts, Qt's one fatal message: none started
-        ReportMissingDisplay();
+        ReportMissingDisplay(text);
     const std::lock_guard lock(heldMutex);
     heldMessages.push_back(
         {type, context.file, context.line, context.function, context.category, text});
 }
 
 // Called where the base class is given its arguments, so that it runs before the platform starts.
-int& WithStartMessagesHeld(int& argc) {
+int& WithStartMessagesHeld(int& argc, char** argv) {
+    platformAsked = PlatformArgument(argc, argv);
+    platformAskedBy = "-platform";
+    if (platformAsked.isEmpty() && qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        platformAsked = qgetenv("QT_QPA_PLATFORM");
+        platformAskedBy = "QT_QPA_PLATFORM";
+    }
     handlerBeforeStart = qInstallMessageHandler(HoldStartMessage);
     return argc;
 }
@@ -130,9 +189,35 @@ void PassHeldMessagesOn() {
     }
 }
 
+// Qt 6.4's Wayland client at times waits for ever for its event thread when it closes its
+// connection.
+bool ShutdownMayHang() {
+    return QGuiApplication::platformName().startsWith(u"wayland") &&
+           QLibraryInfo::version() < QVersionNumber(6, 5);
+}
+
+// The normal end (every destructor, and a sanitizer's leak check) gets a few seconds; a process
+// still there then is ended with the loop's status.
+void EndAfterGracePeriod(int status) {
+    std::thread([status] {
+        std::this_thread::sleep_for(std::chrono::seconds(5));
+        std::fputs("tarvelin: Qt did not close its Wayland connection; ending\n", stderr);
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }).detach();
+}
+
+// Every handler of the window catches its own failures; one that escaped through Qt's event
+// delivery leaves Qt in no known state, so the program says so and leaves the message loop.
+void EndAfterEscapedFailure(const char* what) {
+    qCritical("tarvelin: a failure escaped an event handler: %s", what);
+    QCoreApplication::exit(EXIT_FAILURE);
+}
+
 } // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(WithStartMessagesHeld(argc), argv) {
+Application::Application(int& argc, char** argv)
+    : QApplication(WithStartMessagesHeld(argc, argv), argv) {
     PassHeldMessagesOn();      // the platform is up
     Q_INIT_RESOURCE(tarvelin); // the icons and the fonts live in a static library
     Q_INIT_RESOURCE(fonts);
@@ -150,19 +235,18 @@ Application::Application(int& argc, char** argv) : QApplication(WithStartMessage
 
 int Application::exec() {
     const int status = QApplication::exec();
-    if (platformName().startsWith(u"wayland")) {
-        std::fflush(nullptr);
-        std::_Exit(status);
-    }
+    if (ShutdownMayHang())
+        EndAfterGracePeriod(status);
     return status;
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
-    // The last resort for a failure that escaped a handler not run through RunHandler.
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& failure) {
-        ShowFailure(failure);
-        return false;
+        EndAfterEscapedFailure(failure.what());
+    } catch (...) {
+        EndAfterEscapedFailure("an exception of unknown type");
     }
+    return false;
 }

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Tarvelin contributors
 
-// The application object: title, style, default font and icon, and the last resort that sends a
-// failure escaping any event handler to the error display. Where no window system can be
-// reached, it writes one line that says which display it needs and ends the process with exit
-// code 1.
+// The application object: title, style, default font and icon, and the last resort for a failure
+// that escapes an event handler. Where no window system can be reached, it writes one line that
+// says which platform or display it needs and ends the process with exit code 1.
 #pragma once
 
 #include <QApplication>
@@ -17,10 +16,13 @@ public:
 
     Application(int& argc, char** argv);
 
-    // Runs the message loop until the window is closed. On Wayland the process then ends at
-    // once: Qt 6.4's Wayland client at times waits for ever for its event thread when it closes
-    // its connection, and the compositor frees whatever the program leaves behind.
+    // Runs the message loop until the window is closed. Where Qt is known to hang as it closes
+    // its connection (Qt 6.4 on Wayland), the process is ended if its normal end has not come a
+    // few seconds later.
     static int exec();
 
+    // Every handler catches its own failures (ErrorDisplay::run). Should one escape all the same,
+    // this logs it and leaves the message loop with exit code 1: nothing recovers from an
+    // exception thrown through Qt's event delivery.
     bool notify(QObject* receiver, QEvent* event) override;
 };

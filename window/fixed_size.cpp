@@ -26,8 +26,7 @@ bool CompositorDrawsFrame(const QWindow& window) {
 // back after any other resize. Its controls keep their places meanwhile.
 class KeepSizeOnWayland : public QObject {
 public:
-    explicit KeepSizeOnWayland(QWidget& window)
-        : QObject(&window), window_(window), size_(window.size()) {
+    explicit KeepSizeOnWayland(QWidget& window) : QObject(&window), window_(window) {
         window.windowHandle()->installEventFilter(this);
     }
 
@@ -52,11 +51,13 @@ public:
     }
 
 private:
-    // The frame is known once the compositor has configured the window and it is exposed.
+    // The frame is known once the compositor has configured the window and it is exposed, and
+    // the window's size is the one it was laid out at (a box lays itself out as it is shown).
     void onExpose() {
         if (frameKnown_)
             return;
         frameKnown_ = true;
+        size_ = window_.size();
         if (!CompositorDrawsFrame(*window_.windowHandle()))
             window_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }
@@ -84,17 +85,17 @@ private:
     // Outside those states the window may be smaller than the compositor's size: an edge
     // dragged snaps back.
     void onResize(QSize size) {
-        if (!enlarged_ && size != size_)
+        if (frameKnown_ && !enlarged_ && size != size_)
             QMetaObject::invokeMethod(this, &KeepSizeOnWayland::takeSizeBack, Qt::QueuedConnection);
     }
 
     void takeSizeBack() {
-        if (!enlarged_ && window_.size() != size_)
+        if (frameKnown_ && !enlarged_ && window_.size() != size_)
             window_.resize(size_);
     }
 
     QWidget& window_;
-    const QSize size_;        // the window's one size
+    QSize size_;              // the window's one size, once exposed
     bool frameKnown_ = false; // exposed once, so who draws the frame is known
     bool enlarged_ = false;   // maximised or full screen by the compositor
     bool asked_ = false;      // asked to leave that state, with no normal state since

@@ -3,15 +3,16 @@
 
 #include "monthcalendar.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
-#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QSpinBox>
+#include <QTableView>
 #include <QTextCharFormat>
 #include <QToolButton>
 #include <algorithm>
-#include <utility>
 
 namespace {
 
@@ -29,41 +30,181 @@ bool IsLeft(const QEvent* event) {
     return static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton;
 }
 
+// A part of Qt's calendar that the window needs and the Qt in use does not have: a debug build
+// stops at once, a release build says so and goes on without what that part gives.
+void ReportMissingPart(const char* part) {
+#ifndef NDEBUG
+    qFatal("MonthCalendar: Qt's calendar widget has no %s; this Qt is not one the window knows",
+           part);
+#else
+    qWarning("MonthCalendar: Qt's calendar widget has no %s; this Qt is not one the window knows",
+             part);
+#endif
+}
+
+template <typename Part> Part* Required(Part* part, const char* what) {
+    if (!part)
+        ReportMissingPart(what);
+    return part;
+}
+
+// The one tool button of the navigation bar with a menu: the month's.
+QToolButton* FindMonthButton(const QWidget& calendar) {
+    for (QToolButton* button : calendar.findChildren<QToolButton*>())
+        if (button->menu())
+            return button;
+    return nullptr;
+}
+
+// A RAII mark that code, not a user, changes the date or the page.
+class CodeChange {
+public:
+    explicit CodeChange(int& depth) : depth_(depth) { ++depth_; }
+    ~CodeChange() { --depth_; }
+    CodeChange(const CodeChange&) = delete;
+    CodeChange& operator=(const CodeChange&) = delete;
+
+private:
+    int& depth_;
+};
+
 } // namespace
 
 MonthCalendar::MonthCalendar(QWidget* parent) : QCalendarWidget(parent) {
-    setSelectionMode(QCalendarWidget::SingleSelection);
-    setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    setDateRange(QDate(1, 1, 1), QDate(9999, 12, 31));
+    {
+        const CodeChange building(codeChanges_);
+        setSelectionMode(QCalendarWidget::SingleSelection);
+        setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+        setDateRange(QDate(1, 1, 1), QDate(9999, 12, 31));
+    }
     QTextCharFormat header = headerTextFormat();
     header.setFontFamilies({NarrowFamily});
     setHeaderTextFormat(header);
     RemoveTabFocus(this);
     for (QWidget* part : findChildren<QWidget*>()) {
         RemoveTabFocus(part);
-        // The month menu is a window of its own: its mouse events belong to the press on the
-        // month's button that opened it.
+        // The month menu is a window of its own, whose release belongs to no click here.
         if (!part->isWindow())
             part->installEventFilter(this);
     }
-    monthButton_ = findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
-    yearField_ = findChild<QWidget*>(QStringLiteral("qt_calendar_yearedit"));
-    if (monthButton_ && monthButton_->menu())
-        connect(monthButton_->menu(), &QMenu::triggered, this, [this] { monthChosen_ = true; });
+    findParts();
+    nameParts();
     connect(this, &QCalendarWidget::currentPageChanged, this, &MonthCalendar::carrySelection);
-    nameArrows();
+    connect(this, &QCalendarWidget::selectionChanged, this, &MonthCalendar::selectionChangedBy);
 }
 
-void MonthCalendar::nameArrows() {
-    // The arrows show only an icon; without a name a screen reader says just "button".
+void MonthCalendar::findParts() {
+    // By kind where the kind tells the part; the two arrows differ only in their names.
+    dayTable_ = Required(findChild<QTableView*>(), "table of days");
+    yearField_ = Required(findChild<QSpinBox*>(), "year field");
+    monthButton_ = Required(FindMonthButton(*this), "month button with its menu");
+    previousMonth_ = Required(findChild<QToolButton*>(QStringLiteral("qt_calendar_prevmonth")),
+                              "previous-month arrow (qt_calendar_prevmonth)");
+    nextMonth_ = Required(findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth")),
+                          "next-month arrow (qt_calendar_nextmonth)");
+    // The year's button is the bar's one other tool button.
+    if (QWidget* bar = navigationBar())
+        for (QToolButton* button : bar->findChildren<QToolButton*>())
+            if (button != monthButton_ && button != previousMonth_ && button != nextMonth_)
+                yearButton_ = button;
+    Required(yearButton_, "year button");
+}
+
+bool MonthCalendar::hasAllParts() const {
+    return dayTable_ && yearField_ && monthButton_ && previousMonth_ && nextMonth_ && yearButton_ &&
+           navigationBar();
+}
+
+QWidget* MonthCalendar::navigationBar() const {
+    return monthButton_ ? monthButton_->parentWidget() : nullptr;
+}
+
+QMenu* MonthCalendar::monthMenu() const {
+    return monthButton_ ? monthButton_->menu() : nullptr;
+}
+
+void MonthCalendar::nameParts() {
+    // Parts that show only an icon, or nothing a screen reader could read as a name.
     const struct {
-        const char* objectName;
+        QWidget* part;
         const char* name;
-    } arrows[] = {{"qt_calendar_prevmonth", "Poprzedni miesiąc"},
-                  {"qt_calendar_nextmonth", "Następny miesiąc"}};
-    for (const auto& arrow : arrows)
-        if (auto* button = findChild<QToolButton*>(QString::fromLatin1(arrow.objectName)))
-            button->setAccessibleName(QString::fromUtf8(arrow.name));
+    } parts[] = {{previousMonth_, "Poprzedni miesiąc"},
+                 {nextMonth_, "Następny miesiąc"},
+                 {yearField_, "Rok"},
+                 {dayTable_, "Dni miesiąca"},
+                 {navigationBar(), "Miesiąc i rok"}};
+    for (const auto& [part, name] : parts)
+        if (part)
+            part->setAccessibleName(QString::fromUtf8(name));
+}
+
+void MonthCalendar::setSelectedDate(QDate date) {
+    const CodeChange change(codeChanges_);
+    QCalendarWidget::setSelectedDate(date);
+}
+
+void MonthCalendar::setCurrentPage(int year, int month) {
+    const CodeChange change(codeChanges_);
+    QCalendarWidget::setCurrentPage(year, month);
+}
+
+void MonthCalendar::showNextMonth() {
+    const CodeChange change(codeChanges_);
+    QCalendarWidget::showNextMonth();
+}
+
+void MonthCalendar::showPreviousMonth() {
+    const CodeChange change(codeChanges_);
+    QCalendarWidget::showPreviousMonth();
+}
+
+void MonthCalendar::showNextYear() {
+    const CodeChange change(codeChanges_);
+    QCalendarWidget::showNextYear();
+}
+
+void MonthCalendar::showPreviousYear() {
+    const CodeChange change(codeChanges_);
+    QCalendarWidget::showPreviousYear();
+}
+
+void MonthCalendar::showSelectedDate() {
+    const CodeChange change(codeChanges_);
+    QCalendarWidget::showSelectedDate();
+}
+
+void MonthCalendar::showToday() {
+    const CodeChange change(codeChanges_);
+    QCalendarWidget::showToday();
+}
+
+void MonthCalendar::selectByUser(QDate date) {
+    if (!date.isValid())
+        return;
+    const QDate before = selectedDate();
+    QCalendarWidget::setSelectedDate(date);
+    // As a click on the day already selected does, choosing it again recalculates.
+    if (selectedDate() == before)
+        emit userChanged();
+}
+
+int MonthCalendar::headerRows() const {
+    return horizontalHeaderFormat() == QCalendarWidget::NoHorizontalHeader ? 0 : 1;
+}
+
+QDate MonthCalendar::dateAt(int row, int column) const {
+    if (!dayTable_ || row < 0 || row >= 6 || column < 0 || column >= 7)
+        return {};
+    const int day = dayTable_->model()->index(row + headerRows(), column).data().toInt();
+    if (day <= 0)
+        return {};
+    // The page's first row may end the month before, its last rows begin the month after.
+    QDate month(yearShown(), monthShown(), 1);
+    if (row == 0 && day > 20)
+        month = month.addMonths(-1);
+    else if (row >= 4 && day < 15)
+        month = month.addMonths(1);
+    return QDate(month.year(), month.month(), day);
 }
 
 void MonthCalendar::resizeEvent(QResizeEvent* event) {
@@ -87,13 +228,21 @@ void MonthCalendar::chooseDayNames() {
 }
 
 void MonthCalendar::carrySelection(int year, int month) {
-    ++pageTurns_;
     // Keyboard moves and dates set in code turn the page to the selection: nothing to carry.
     const QDate selected = selectedDate();
     if (selected.year() == year && selected.month() == month)
         return;
     const int lastDay = QDate(year, month, 1).daysInMonth();
-    setSelectedDate(QDate(year, month, std::min(selected.day(), lastDay)));
+    // Not the setter for code: a page a user turned carries the selection as a user's change.
+    QCalendarWidget::setSelectedDate(QDate(year, month, std::min(selected.day(), lastDay)));
+}
+
+void MonthCalendar::selectionChangedBy() {
+    if (codeChanges_ > 0)
+        return;
+    if (delivering_)
+        changedWhileDelivering_ = true;
+    emit userChanged();
 }
 
 bool MonthCalendar::isPart(const QObject* object) const {
@@ -105,43 +254,25 @@ bool MonthCalendar::releaseInside(const QMouseEvent& release) const {
     return rect().contains(mapFromGlobal(release.globalPosition().toPoint()));
 }
 
-void MonthCalendar::deliver(QObject* receiver, QEvent* event) {
-    // The event, and its copies for the parents it propagates to, pass this filter once more on
-    // their way: that pass lets them through.
-    delivering_ = true;
-    QCoreApplication::sendEvent(receiver, event);
-    delivering_ = false;
-}
-
 bool MonthCalendar::eventFilter(QObject* watched, QEvent* event) {
-    if (delivering_)
+    // While the year is edited, Qt's calendar watches the whole application for the press that
+    // ends the editing: that is its own filter's business.
+    if (delivering_ || !isPart(watched))
         return QCalendarWidget::eventFilter(watched, event);
-    if (!isPart(watched))
-        return filterElsewhere(watched, event);
-    return filterPart(watched, event) || QCalendarWidget::eventFilter(watched, event);
+    return filterMouse(watched, event) || QCalendarWidget::eventFilter(watched, event);
 }
 
-bool MonthCalendar::filterPart(QObject* part, QEvent* event) {
+bool MonthCalendar::filterMouse(QObject* part, QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        if (!IsLeft(event))
-            return false;
-        if (part == monthButton_) {
-            // Its own pass while it opens the menu goes through untouched.
-            if (openingMenu_)
-                return false;
-            openMonthMenu(part, event);
-            return true;
-        }
-        held_ = pressed_ = true;
-        turnsAtPress_ = pageTurns_;
+        if (IsLeft(event))
+            held_ = pressed_ = true;
         return false;
     case QEvent::MouseButtonDblClick:
-        // The second press of a double click is no click, though it may still turn the page.
+        // The second press of a double click is no click, though it may still change the date.
         if (IsLeft(event)) {
             held_ = true;
             pressed_ = false;
-            turnsAtPress_ = pageTurns_;
         }
         return false;
     case QEvent::MouseButtonRelease:
@@ -149,28 +280,6 @@ bool MonthCalendar::filterPart(QObject* part, QEvent* event) {
             return false;
         finishRelease(part, static_cast<QMouseEvent*>(event));
         return true;
-    case QEvent::FocusOut:
-        // A press on another control takes the focus from the year's field before anyone sees
-        // the press: the field ends its editing and turns the page then.
-        if (part != yearField_ ||
-            static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason)
-            return false;
-        {
-            const int turns = pageTurns_;
-            deliver(part, event);
-            // A press on the calendar itself makes its own click.
-            const QWidget* pressed = QApplication::focusWidget();
-            if (pageTurns_ != turns && !(pressed && isPart(pressed)))
-                reportClickSoon();
-        }
-        return true;
-    case QEvent::Wheel: {
-        const int turns = pageTurns_;
-        deliver(part, event);
-        if (pageTurns_ != turns)
-            emit userClicked();
-        return true;
-    }
     default:
         return false;
     }
@@ -178,50 +287,15 @@ bool MonthCalendar::filterPart(QObject* part, QEvent* event) {
 
 void MonthCalendar::finishRelease(QObject* part, QMouseEvent* release) {
     const bool click = pressed_ && releaseInside(*release);
-    // Let the part handle the release first (it may still move the selection or turn the
-    // page), then report the click.
-    deliver(part, release);
-    const bool turned = pageTurns_ != turnsAtPress_;
     held_ = pressed_ = false;
-    if (click || turned)
-        emit userClicked();
-}
-
-void MonthCalendar::openMonthMenu(QObject* button, QEvent* press) {
-    // The press opens the month menu and returns only once the menu has closed; its release
-    // goes to the menu. A press the menu closes with may land on another part meanwhile.
-    held_ = pressed_ = false;
-    monthChosen_ = false;
-    const int turns = pageTurns_;
-    // Not deliver(): the menu's own loop runs meanwhile, and the events it handles to the other
-    // parts must be watched as ever.
-    openingMenu_ = true;
-    QCoreApplication::sendEvent(button, press);
-    openingMenu_ = false;
-    if (std::exchange(monthChosen_, false) || pageTurns_ != turns)
-        emit userClicked();
-}
-
-bool MonthCalendar::filterElsewhere(QObject* watched, QEvent* event) {
-    // While the year is edited the calendar watches the whole application: a press anywhere
-    // else in the window that takes no focus ends the editing and may turn the page. The press
-    // is taken for that.
-    const int turns = pageTurns_;
-    const bool taken = QCalendarWidget::eventFilter(watched, event);
-    if (event->type() == QEvent::MouseButtonPress && pageTurns_ != turns)
-        reportClickSoon();
-    return taken;
-}
-
-void MonthCalendar::reportClickSoon() {
-    // Once the press that turned the page has been handled; its release lands elsewhere.
-    if (std::exchange(clickPending_, true))
-        return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            clickPending_ = false;
-            emit userClicked();
-        },
-        Qt::QueuedConnection);
+    // The part handles the release first (it may still move the selection or turn the page),
+    // and the event, and its copies for the parents it propagates to, pass this filter once more
+    // on their way: that pass lets them through.
+    delivering_ = true;
+    changedWhileDelivering_ = false;
+    QCoreApplication::sendEvent(part, release);
+    delivering_ = false;
+    // Reported once: the release that changed the date has been reported already.
+    if (click && !std::exchange(changedWhileDelivering_, false))
+        emit userChanged();
 }

@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Tarvelin contributors
 
-// The month calendar: reports a click as the release of the left button inside it after a
-// press on it; keyboard moves, the second press of a double click and dates set in code do not
-// count. Its page carries the selection: turning it moves the selected date to the same day of
-// the new month. A page turned with the mouse counts as a click, also where the click ends
-// outside the calendar (on the month menu, or a press that ends the editing of the year).
-// None of its parts takes the focus by Tab.
+// The month calendar. It reports every change of its selected date that a user makes, whatever
+// makes it (a click, the keyboard, the arrows, the month menu, the year's field, the wheel, a
+// screen reader), and a click on it even where the date stays: the release of the left button
+// inside it after a press on it, not the second press of a double click. A date or a page set
+// through its own setters, in code, is not reported. Its page carries the selection: turning it
+// moves the selected date to the same day of the new month, or to the month's last day. None of
+// its parts takes the focus by Tab.
 #pragma once
 
 #include <QCalendarWidget>
 
+class QMenu;
 class QMouseEvent;
+class QSpinBox;
+class QTableView;
 class QToolButton;
 
 class MonthCalendar : public QCalendarWidget {
@@ -20,41 +24,71 @@ class MonthCalendar : public QCalendarWidget {
 public:
     explicit MonthCalendar(QWidget* parent = nullptr);
 
+    // The setters for code: the date or page they set is not a user's change. They hide the
+    // base class's own, which the calendar's parts call for what a user does.
+    void setSelectedDate(QDate date);
+    void setCurrentPage(int year, int month);
+    void showNextMonth();
+    void showPreviousMonth();
+    void showNextYear();
+    void showPreviousYear();
+    void showSelectedDate();
+    void showToday();
+
+    // Selects the date as a user's choice, as a click on its day does (a screen reader's).
+    void selectByUser(QDate date);
+
+    // The parts of Qt's calendar the window works with; each is found when the calendar is made,
+    // and a Qt without one of them is reported then.
+    QTableView* dayTable() const { return dayTable_; }
+    QToolButton* monthButton() const { return monthButton_; }
+    QSpinBox* yearField() const { return yearField_; }
+    QToolButton* previousMonthButton() const { return previousMonth_; }
+    QToolButton* nextMonthButton() const { return nextMonth_; }
+    QToolButton* yearButton() const { return yearButton_; }
+    QWidget* navigationBar() const;
+    QMenu* monthMenu() const;
+    bool hasAllParts() const;
+
+    // The date a cell of the day table stands for (row 0 is the first week shown), or an invalid
+    // date for a cell without one.
+    QDate dateAt(int row, int column) const;
+    // Whether the table shows the day names in its first row.
+    int headerRows() const;
+
 signals:
-    // Emitted once the part that got the release has handled it, so selectedDate() is final.
-    void userClicked();
+    // A user changed the selected date or clicked the calendar; selectedDate() is final.
+    void userChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void findParts();
+    void nameParts();
     void chooseDayNames();
-    void nameArrows();
+    void carrySelection(int year, int month);
+    void selectionChangedBy();
     bool isPart(const QObject* object) const;
     bool releaseInside(const QMouseEvent& release) const;
-    void carrySelection(int year, int month);
-
-    bool filterPart(QObject* part, QEvent* event);
-    bool filterElsewhere(QObject* watched, QEvent* event);
-    void deliver(QObject* receiver, QEvent* event);
-    void openMonthMenu(QObject* button, QEvent* press);
+    bool filterMouse(QObject* part, QEvent* event);
     void finishRelease(QObject* part, QMouseEvent* release);
-    void reportClickSoon();
 
+    // Children of the calendar's, as long-lived as it is; null where this Qt lacks one.
+    QTableView* dayTable_ = nullptr;
     QToolButton* monthButton_ = nullptr;
-    QWidget* yearField_ = nullptr;
-    // Counts the page turns, so that a mouse event can tell whether it turned the page.
-    int pageTurns_ = 0;
-    // The left button is down on the calendar, since this many page turns.
+    QSpinBox* yearField_ = nullptr;
+    QToolButton* previousMonth_ = nullptr;
+    QToolButton* nextMonth_ = nullptr;
+    QToolButton* yearButton_ = nullptr;
+    // Code is setting the date or the page: the changes are not a user's.
+    int codeChanges_ = 0;
+    // The left button went down on the calendar and may still make a click (the second press of
+    // a double click never does).
     bool held_ = false;
-    int turnsAtPress_ = 0;
-    // That press may still become a click (the second press of a double click never does).
     bool pressed_ = false;
-    // A month was picked from the month menu.
-    bool monthChosen_ = false;
-    // This filter is handing on an event itself.
+    // A release is being handed on to its part, which may change the date meanwhile.
     bool delivering_ = false;
-    bool openingMenu_ = false;
-    bool clickPending_ = false;
+    bool changedWhileDelivering_ = false;
 };

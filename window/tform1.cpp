@@ -3,9 +3,12 @@
 
 #include "tform1.h"
 
+#include "accessible_calendar.h"
 #include "accessible_check_box.h"
+#include "accessible_time_picker.h"
 #include "error_display.h"
 #include "fixed_point.h"
+#include "polish_clock.h"
 #include "recalculation.h"
 
 #include <QDate>
@@ -29,12 +32,17 @@ void ShowResult(QLabel& label, const QString& number, QChar decimalSeparator) {
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+TForm1::TForm1(QWidget* parent) : QWidget(parent), errors_(new ErrorDisplay(*this)) {
     // Before any control is asked for its accessible interface.
     InstallAccessibleCheckBox();
+    InstallAccessibleCalendar();
+    InstallAccessibleTimePicker();
     setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    // The captions keep the blank at each end on screen; a screen reader reads the words alone.
+    for (QGroupBox* group : {GroupBox1, GroupBox2, GroupBox3})
+        group->setAccessibleName(group->title().trimmed());
     const QChar separator = tarvelin::RegionalDecimalSeparator();
     for (QLabel* result : {Label11, Label12})
         ShowResult(*result, result->text(), separator);
@@ -45,7 +53,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 
 void TForm1::bindInputs() {
     connect(Button1, &QPushButton::clicked, this, &TForm1::recalculate);
-    connect(MonthCalendar1, &MonthCalendar::userClicked, this, &TForm1::recalculate);
+    connect(MonthCalendar1, &MonthCalendar::userChanged, this, &TForm1::recalculate);
     connect(DateTimePicker1, &TimePicker::userChanged, this, &TForm1::recalculate);
     connect(CheckBox1, &QCheckBox::clicked, this, &TForm1::recalculate);
     for (QLineEdit* edit : {Edit10, Edit11, Edit12, Edit13})
@@ -53,12 +61,16 @@ void TForm1::bindInputs() {
 }
 
 void TForm1::recalculate() {
-    RunHandler([this] { Button1Click(); });
+    errors_->run([this] { Button1Click(); });
 }
 
 void TForm1::FormCreate() {
-    MonthCalendar1->setSelectedDate(QDate::currentDate());
-    DateTimePicker1->setTime(QTime::currentTime());
+    // The window's clock is Polish time, whatever the machine's clock is set to: the window
+    // opens with the Sun's position now.
+    const tarvelin::ClockReading now = tarvelin::PolishClock(QDateTime::currentDateTimeUtc());
+    MonthCalendar1->setSelectedDate(now.date);
+    DateTimePicker1->setTime(now.time);
+    CheckBox1->setChecked(now.summerTime);
 }
 
 void TForm1::showEvent(QShowEvent* event) {

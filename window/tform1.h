@@ -8,17 +8,24 @@
 
 #include <QWidget>
 
+class ErrorDisplay;
+
 class TForm1 : public QWidget, public Ui::TForm1 {
     Q_OBJECT
 
 public:
     explicit TForm1(QWidget* parent = nullptr);
 
-public slots:
-    // Puts today into the calendar and the time of day into the picker. Runs no recalculation.
+    // Puts the date and the time of day of the window's clock, Polish time, into the calendar and
+    // the picker, and ticks the summer-time box while summer time is in force there. Runs no
+    // recalculation.
     void FormCreate();
-    // The recalculation every input is bound to. A failure leaves it: the application shows it.
+    // The recalculation every input is bound to. A failure leaves it; the inputs' handlers run it
+    // through the error display, which catches and shows it.
     void Button1Click();
+
+    // Where the window's failures are shown.
+    ErrorDisplay& errorDisplay() const { return *errors_; }
 
 protected:
     // The first showing queues one recalculation, so that the window opens with a result.
@@ -26,8 +33,9 @@ protected:
 
 private:
     void bindInputs();
-    // Button1Click as an input's handler: a failure shows in the error box.
+    // Button1Click as an input's handler: a failure shows in the error box, none leaves.
     void recalculate();
 
+    ErrorDisplay* errors_;
     bool shown_ = false;
 };

@@ -10,7 +10,6 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
-#include <utility>
 
 namespace {
 
@@ -50,18 +49,18 @@ TimePicker::TimePicker(QWidget* parent) : QTimeEdit(parent) {
     auto* style = new CompactSpinStyle(QStyleFactory::create(QApplication::style()->name()));
     style->setParent(this);
     setStyle(style);
-    setDisplayFormat(formatWithoutZone(QLocale::system().timeFormat(QLocale::LongFormat)));
+    // In the Latin digits the keyboard types, where the locale's own are others (Arabic, Persian):
+    // the window's faces have no others, and the field has no room for a stand-in's.
+    if (locale().zeroDigit() != u"0")
+        setLocale(QLocale::c());
+    setDisplayFormat(DisplayFormat);
     setCalendarPopup(false);
     setWrapping(true); // like the native picker: 23 steps up to 00
     setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    // The line edit reports a typed character before the spin box has read the new text; the
-    // change is announced on the text change that follows, once the time holds the new value.
-    // This connection is made after the spin box's own, so it runs after it.
-    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { edited_ = true; });
-    connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
-        if (std::exchange(edited_, false))
-            emit userChanged();
-    });
+    // The spin box writes a time set in code into its text with the text's signals blocked: the
+    // text changes only as the user (or a screen reader) edits it. This connection is made after
+    // the spin box's own, so the time holds the new value by the time it is announced.
+    connect(lineEdit(), &QLineEdit::textChanged, this, &TimePicker::userChanged);
     lineEdit()->installEventFilter(this);
 }
 
@@ -76,31 +75,19 @@ bool TimePicker::eventFilter(QObject* watched, QEvent* event) {
     return QTimeEdit::eventFilter(watched, event);
 }
 
-QString TimePicker::formatWithoutZone(const QString& longTimeFormat) {
-    QString result;
-    bool quoted = false;
-    bool dropBlanks = false;
-    for (const QChar c : longTimeFormat) {
-        if (c == u'\'')
-            quoted = !quoted;
-        if (!quoted && c == u't') {
-            while (result.endsWith(u' '))
-                result.chop(1);
-            dropBlanks = true;
-            continue;
-        }
-        if (dropBlanks && c == u' ')
-            continue;
-        if (dropBlanks && !result.isEmpty())
-            result += u' ';
-        dropBlanks = false;
-        result += c;
-    }
-    return result;
-}
-
 void TimePicker::stepBy(int steps) {
     QTimeEdit::stepBy(steps);
+    emit userChanged();
+}
+
+void TimePicker::stepByUser(int steps) {
+    if (currentSection() == QDateTimeEdit::NoSection)
+        setCurrentSection(QDateTimeEdit::HourSection);
+    stepBy(steps);
+}
+
+void TimePicker::setTimeByUser(QTime time) {
+    setTime(time);
     emit userChanged();
 }
 

@@ -1,34 +1,41 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Tarvelin contributors
 
-// The time-of-day picker: the regional long time format without the time zone, spin arrows,
-// no drop-down, and one signal for every change the user makes.
+// The time-of-day picker: the whole time on the 24-hour clock, hours, minutes and seconds of two
+// Latin digits each, whatever the regional time format; spin arrows, no drop-down; and one
+// signal for every change the user makes.
 #pragma once
 
-#include <QString>
+#include <QLineEdit>
 #include <QTimeEdit>
 
 class TimePicker : public QTimeEdit {
     Q_OBJECT
 
 public:
-    explicit TimePicker(QWidget* parent = nullptr);
+    // The one display format, in every locale: no AM/PM section a narrow field could hide, and
+    // the hour where the recalculation reads it.
+    static inline const QString DisplayFormat = QStringLiteral("HH:mm:ss");
 
-    // The display format for a regional long time format: its time-zone sections and the blanks
-    // around them taken out.
-    static QString formatWithoutZone(const QString& longTimeFormat);
+    explicit TimePicker(QWidget* parent = nullptr);
 
     void stepBy(int steps) override;
 
+    // A step of the section the user is in, or of the hours where none is chosen yet, as the
+    // picker's arrows give it (a screen reader's Increase and Decrease).
+    void stepByUser(int steps);
+    // Sets the time as a user's change (a screen reader's value).
+    void setTimeByUser(QTime time);
+
+    // The field the time is typed into.
+    QLineEdit* textField() const { return lineEdit(); }
+
 signals:
-    // A digit typed, an arrow clicked or an arrow key pressed, whether or not the time changed.
-    // Never for a time set in code.
+    // A digit typed, an arrow clicked or an arrow key pressed, whether or not the time changed;
+    // text set through a screen reader. Never for a time set in code.
     void userChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
-
-private:
-    bool edited_ = false;
 };

@@ -12,7 +12,8 @@ name and role, and clicked where its extents there put it.
 The test makes the whole input known before it compares a result: the time is typed into the
 time picker after a click on its hour, the date is picked on the calendar (its page turned every
 way there is, the selection going with it; its month reached with the calendar's keyboard, the
-day clicked), the place is typed into the four fields, the summer-time box is ticked by the
+day clicked; its day moved with the keys and years typed into its year's field, each a change
+that recalculates), the place is typed into the four fields, the summer-time box is ticked by the
 mouse and through its accessible action, a field is emptied. Wherever the inputs are a row of
 expected_results.tsv the results must be that row's texts, and an error box its text; between
 rows, where the start's date decides the inputs, they must change with every input that moves
@@ -33,6 +34,7 @@ import Xlib.X
 import Xlib.display
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from results_table import error_text  # noqa: E402
 from window_driver import (EXAMPLE_CLOCK, EXAMPLE_DATE, EXAMPLE_PLACE,  # noqa: E402
                            EXAMPLE_TIME, SEPARATOR, TABLE, Failure, argument_parser,
                            check_first_result, drive, log, now_in_zone, seconds_left)
@@ -77,21 +79,39 @@ class WindowTest:
         self.pinned = pinned
 
     def expect_keyboard_date(self, what, date, clock):
-        """A date the keyboard selected: the window may recalculate with it or leave the
-        results as they were; once the selection shows and the program has handled every key,
-        they are one of the two."""
-        d, before = self.d, self.d.last
+        """A date the keyboard selected: the window recalculates with it as with any other
+        change of the date."""
+        d = self.d
         expect_selected(d, what, date)
-        d.settle()
-        now = d.results()
-        row = TABLE.find(date, clock, False, EXAMPLE_PLACE)
-        allowed = [tuple(before)] + ([TABLE.results(*row.key(), SEPARATOR)] if row else [])
-        if now not in allowed and not (row is None and d.well_formed(now)):
-            raise Failure(f"{what}: the results read {now}, neither those before {before} nor "
-                          f"those of {date}{f' {allowed[1]}' if row else ''}")
-        log(f"{what}: the calendar selects {date}, the results read {now}")
-        self.d.last = now
-        return now
+        return d.expect(what, date, clock, False, EXAMPLE_PLACE)
+
+    def move_with_keys(self, date):
+        """The calendar has the keyboard: each key that moves the selection recalculates with
+        the date it selects, from the one before. Returns the date selected at the end."""
+        last_day = (date.replace(day=28) + datetime.timedelta(days=4)).replace(day=1) - \
+            datetime.timedelta(days=1)
+        moves = [("Right", date + datetime.timedelta(days=1)),
+                 ("Down", date + datetime.timedelta(days=8)),
+                 ("ctrl+End", last_day),
+                 ("Home", date.replace(day=1)),
+                 ("Next", next_month(date.replace(day=1))),
+                 ("Prior", date.replace(day=1))]
+        for key, selected in moves:
+            self.d.keys(key)
+            self.expect_keyboard_date(f"{key} in the calendar", selected, EXAMPLE_CLOCK)
+        return moves[-1][1]
+
+    def type_year(self, year, finish, date):
+        """A year typed into the calendar's year field, ended by a key: the page turns to it
+        and the window recalculates with the date it then selects."""
+        d = self.d
+        d.click(d.controls.year_button)
+        d.type_text(str(year))
+        d.keys(finish)
+        selected = date.replace(year=year)
+        self.expect_keyboard_date(f"{year} typed into the year and {finish}", selected,
+                                  EXAMPLE_CLOCK)
+        return selected
 
     # ---- the steps ----
 
@@ -146,6 +166,20 @@ class WindowTest:
                                   EXAMPLE_CLOCK)
         return selected
 
+    def check_keyboard(self, example):
+        """From the example: keys that move the day, then years typed into the year's field and
+        ended by Tab and by Enter; each recalculates, and the example comes back."""
+        d = self.d
+        pick_day(d, EXAMPLE_DATE.day)  # the click gives the calendar the keyboard
+        d.expect_results("the example's day clicked again", example)
+        self.move_with_keys(EXAMPLE_DATE)
+        pick_day(d, EXAMPLE_DATE.day)
+        d.expect_results("back on the example's day", example)
+        self.type_year(1600, "Tab", EXAMPLE_DATE)
+        pick_day(d, EXAMPLE_DATE.day)  # the calendar takes the keyboard back
+        self.type_year(EXAMPLE_DATE.year, "Return", EXAMPLE_DATE.replace(year=1600))
+        d.expect_results("the example's year typed back", example)
+
     def check_summer_time(self, example):
         """Summer time: the clock is two hours ahead of UT instead of one, so the same clock
         time is an hour earlier in UT; unticking gives the example back. By the mouse, then
@@ -177,6 +211,42 @@ class WindowTest:
         d.click(field)
         d.replace_text(field, EXAMPLE_PLACE[EMPTIED])
         d.expect_results("the field typed back", example)
+
+    def check_field_text_shown_as_text(self, example):
+        """Texts set into a field whole, as a paste or a screen reader sets them: markup, an
+        image, a table that would be 3000 pixels wide, a long text. The box says each as the
+        characters it is, on one line (the long one shortened in the middle), within two thirds
+        of the screen's width; the results stay."""
+        d = self.d
+        field = d.controls.fields[0]
+        screen_width = d.visible_screen_width()
+        for pasted in ("<b>5</b>", "<img src='/usr/share/pixmaps/debian-logo.png'>",
+                       "<table width=3000><tr><td>5</td></tr></table>", "9" * 400):
+            field.queryEditableText().setTextContents(pasted)
+            # The first field fails, whatever it holds, with the box's one message: whole, or
+            # where it is wider than fits, its beginning and its end around "…".
+            whole = error_text(pasted)
+            box = d.wait_for(f"{pasted[:20]!r} set: an error box", lambda: (
+                len(d.message_boxes()) == 1, d.message_boxes()))[0]
+            texts = box[1]
+            shown = texts[0] if len(texts) == 1 else None
+            if shown != whole and not (shown and "…" in shown and
+                                       whole.startswith(shown.split("…")[0]) and
+                                       whole.endswith(shown.split("…")[-1])):
+                raise Failure(f"{pasted[:20]!r} set: the box says {texts}, not {whole!r} or "
+                              f"its beginning and end")
+            if len(pasted) == 400 and shown == whole:
+                raise Failure("400 characters set: the box shows them all")
+            x, y, width, height = d.error_box_extents()
+            if width > screen_width * 2 // 3:
+                raise Failure(f"{pasted[:20]!r} set: the box is {width} px wide on a screen of "
+                              f"{screen_width}")
+            log(f"{pasted[:20]!r} set: the box, {width}x{height}, says {texts[0][:60]!r}")
+            d.click(box[2][0])
+            d.wait_for("the error box closes", lambda: (not d.message_boxes(), None))
+            d.expect_same_results("the error box closed", example)
+        field.queryEditableText().setTextContents(EXAMPLE_PLACE[0])
+        d.expect_results("the field set back", example)
 
     def result_right_edges(self):
         return [left + width for left, _, width, _ in map(self.d.extents, self.d.controls.results)]
@@ -231,8 +301,10 @@ class WindowTest:
         place = self.type_place("another place", EXAMPLE_DATE, OTHER_PLACE, EXAMPLE_PLACE)
         self.type_place("the example's place", EXAMPLE_DATE, EXAMPLE_PLACE, place)
 
+        self.check_keyboard(example)
         self.check_summer_time(example)
         self.check_emptied_field(example)
+        self.check_field_text_shown_as_text(example)
 
         if self.result_right_edges() != edges:
             raise Failure(f"the results {d.results()} end at x={self.result_right_edges()}; "

@@ -9,6 +9,7 @@
 # run_e2e.sh <tarvelin executable> [scale factor, default 1 [clock [arguments for the program...]]]
 #   clock: "now" (the default) for the real clock, or "YYYY-MM-DD HH:MM:SS" in Polish time, at
 #   which the program's clock is pinned.
+# TARVELIN_E2E_LOCALE names the locale the program and the driver run in (default C.UTF-8).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 if (($# < 1)); then
@@ -36,6 +37,8 @@ app_arguments=()
 for argument in "${@:4}"; do
     app_arguments+=("--app-argument=$argument")
 done
-exec bash "$here/private_display.sh" /usr/bin/python3 "$here/drive_window.py" \
+locale=${TARVELIN_E2E_LOCALE:-C.UTF-8}
+exec bash "$here/private_display.sh" env LANG="$locale" LC_ALL="$locale" \
+    /usr/bin/python3 "$here/drive_window.py" \
     --app "$1" --scale "$scale" "${clock[@]}" --failure-picture "$PWD/$picture" \
     "${app_arguments[@]}"

@@ -237,21 +237,25 @@ class NestedTest(WaylandTest):
         field = self.d.controls.fields[index]
         self.d.wait_for(what, lambda: (has_state(field, pyatspi.STATE_FOCUSED), None))
 
-    def keys_after_box(self):
-        """A box opened and closed with the keyboard; the focus goes back to the field and the
-        first key typed there counts."""
-        d, index = self.d, 1
+    def open_box_by_keys(self, index):
+        """Types an x after the text of a field given the keyboard, which opens the error box,
+        and waits until the box has the keyboard. Returns the box and the field's text before."""
+        d = self.d
         if not d.controls.fields[index].queryComponent().grabFocus():
             raise Failure(f"{FIELDS[index]!r} refused the focus")
         self.wait_focused(index, f"{FIELDS[index]!r} has the keyboard")
         start = self.place[index]
         self.screen.type_text("x")
         box = d.wait_for("an error box", self.the_box)[0]
-        self.check_box(box, [*self.place[:index], start + "x", *self.place[index + 1:]])
-        self.check_box_owned()
         ok = [node for node in descendants(box) if name(node) == "OK"][0]
         d.wait_for("the box has the keyboard",
                    lambda: (has_state(ok, pyatspi.STATE_FOCUSED), None))
+        return box, start
+
+    def close_box_by_keys(self, index, start, what):
+        """Closes the box with Return; once the field has the keyboard again, BackSpace takes
+        the x back and the results are those of before."""
+        d = self.d
         self.screen.keys("Return")
         self.wait_box_closed()
         closed = time.monotonic()
@@ -262,7 +266,34 @@ class NestedTest(WaylandTest):
         self.screen.keys("BackSpace")
         d.wait_for(f"BackSpace took the x back: {FIELDS[index]!r} reads {start!r}",
                    lambda: (d.field_text(index) == start, d.field_text(index)))
-        self.expect_results("after the box")
+        self.expect_results(what)
+
+    def keys_after_box(self):
+        """A box opened and closed with the keyboard; the focus goes back to the field and the
+        first key typed there counts."""
+        index = 1
+        box, start = self.open_box_by_keys(index)
+        self.check_box(box, [*self.place[:index], start + "x", *self.place[index + 1:]])
+        self.check_box_owned()
+        self.close_box_by_keys(index, start, "after the box")
+
+    def box_survives_enlarging(self):
+        """The error box, maximised by weston's key while it has the keyboard: it asks to leave
+        the state, as the main window does, and the program runs on (a box that kept its size
+        in a maximised state was a protocol error that ended the program); the box still
+        closes with Return. Weston's full-screen key leaves a window with a parent alone."""
+        d, index = self.d, 1
+        _, start = self.open_box_by_keys(index)
+        request = "xdg_toplevel.unset_maximized"
+        before = self.protocol().count("request", request)
+        self.screen.keys("super+shift+m")
+        d.wait_for(f"weston's maximise key on the box: the program sends {request}",
+                   lambda: (self.protocol().count("request", request) > before, None))
+        d.program.check_running()
+        if not self.the_box()[0]:
+            raise Failure("weston's maximise key on the box: the box is gone")
+        log("weston's maximise key on the box: it asked to leave the state, the program runs on")
+        self.close_box_by_keys(index, start, "after the maximised box")
 
     def title_bar_actions(self):
         """Each action, what the program must send weston after it, and whether weston gives
@@ -331,6 +362,7 @@ class NestedTest(WaylandTest):
         self.check_size()
         self.find_window()
         self.keys_after_box()
+        self.box_survives_enlarging()
         self.title_bar_actions()
         self.minimise_and_back()
         self.close()

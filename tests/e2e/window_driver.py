@@ -91,10 +91,15 @@ EXAMPLE_DATE = datetime.date(2009, 11, 5)
 EXAMPLE_TIME = (12, 0)
 EXAMPLE_CLOCK = datetime.time(*EXAMPLE_TIME)
 
-# The program's clock is Polish time, and so is the zone it runs in here. A pinned clock
-# (--pin-clock) is a time in that zone, frozen for the whole run by libfaketime; the monotonic
-# clock, which Qt's timers and the accessibility bus's timeouts run on, is left alone.
+# The program's clock is Polish time, whatever zone the machine's clock is set to: the program
+# runs here in zones far from Poland's, a pinned clock in one whose date is another one for
+# hours of the day, the real clock in one that keeps summer time on other dates. A pinned clock
+# (--pin-clock) is a time in Poland, frozen for the whole run by libfaketime (which reads it in
+# the program's own zone); the monotonic clock, which Qt's timers and the accessibility bus's
+# timeouts run on, is left alone.
 ZONE = "Europe/Warsaw"
+PINNED_MACHINE_ZONE = "Pacific/Kiritimati"
+MACHINE_ZONE = "America/New_York"
 PIN_FORMAT = "%Y-%m-%d %H:%M:%S"
 FAKETIME_LIBRARIES = "/usr/lib/*/faketime/libfaketime.so.1"
 
@@ -135,22 +140,30 @@ def parse_pin(text):
 
 
 def program_environment(pinned=None, base=None):
-    """The program's environment: the test's own (or base), in Polish time, its clock frozen at
-    the datetime pinned when one is given."""
+    """The program's environment: the test's own (or base), on a machine clock set to another
+    zone than Poland's, its clock frozen at the datetime pinned (in Poland) when one is
+    given."""
     env = dict(os.environ if base is None else base)
-    env["TZ"] = ZONE
+    env["TZ"] = MACHINE_ZONE if pinned is None else PINNED_MACHINE_ZONE
     if pinned is None:
         return env
     libraries = glob.glob(FAKETIME_LIBRARIES)
     if not libraries:
         raise Failure("libfaketime is missing: run scripts/install-deps.sh (faketime)")
     env.update(LD_PRELOAD=" ".join(filter(None, (env.get("LD_PRELOAD"), libraries[0]))),
-               FAKETIME=pinned.strftime(PIN_FORMAT), FAKETIME_DONT_FAKE_MONOTONIC="1")
+               FAKETIME=machine_time(pinned).strftime(PIN_FORMAT),
+               FAKETIME_DONT_FAKE_MONOTONIC="1")
     # A sanitizer build wants its run-time first among the libraries; libfaketime replaces no
     # function it watches.
     env["ASAN_OPTIONS"] = ":".join(filter(None, (env.get("ASAN_OPTIONS"),
                                                  "verify_asan_link_order=0")))
     return env
+
+
+def machine_time(in_poland):
+    """The time the program's machine clock shows when it is in_poland in Poland."""
+    return in_poland.replace(tzinfo=zoneinfo.ZoneInfo(ZONE)).astimezone(
+        zoneinfo.ZoneInfo(PINNED_MACHINE_ZONE)).replace(tzinfo=None)
 
 
 def now_in_zone():
@@ -312,10 +325,14 @@ class Controls:
                 table = node.queryTable()
             except NotImplementedError:
                 continue
-            if table.nColumns == 7 and table.nRows >= 7:
+            if table.nColumns == 7 and table.nRows == 6:
                 tables.append((node, table))
-        # A row of day names, then six rows of weeks.
+        # Six rows of weeks under the days of the week as column headers.
         self.days, self.day_table = only(tables, "tables of days in the calendar")
+        headers = [self.day_table.getColumnHeader(column) for column in range(7)]
+        roles = {header.getRole() if header else None for header in headers}
+        if roles != {pyatspi.ROLE_TABLE_COLUMN_HEADER}:
+            raise Failure(f"the day table's column headers are {[name(h) for h in headers]}")
 
 
 # ---- the program and the recalculation ----
@@ -488,6 +505,14 @@ class Driver:
             raise Failure(f"xdotool {' '.join(map(str, args))} failed: {result.stderr.strip()}")
         return result.stdout
 
+    def visible_screen_width(self):
+        """The X screen's width, in device pixels."""
+        x = Xlib.display.Display()
+        try:
+            return x.screen().width_in_pixels
+        finally:
+            x.close()
+
     def visible_windows(self):
         out = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid",
                               str(self.program.process.pid), "--name", "."],
@@ -655,6 +680,17 @@ class Driver:
                 boxes.append((name(top), texts, buttons))
         return boxes
 
+    def error_box_extents(self):
+        """(x, y, width, height) of the one open error box on the screen, in device pixels."""
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is None or app.get_process_id() != self.program.process.pid:
+                continue
+            for top in app:
+                if top is not None and top.getRole() in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG):
+                    extents = top.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                    return extents.x, extents.y, extents.width, extents.height
+        raise Failure("no error box is open")
+
     def expect_error_box(self, what, message):
         """Waits for the one error box, captioned Tarvelin, saying message (the box may open a
         moment after the event that failed), and closes it with its OK button."""
@@ -705,8 +741,7 @@ class Driver:
 
     def week_cells(self):
         """(row, column) of the six rows of weeks in the day table."""
-        rows = self.controls.day_table.nRows
-        return [(row, column) for row in range(rows - 6, rows) for column in range(7)]
+        return [(row, column) for row in range(6) for column in range(7)]
 
     def find_selected_date(self):
         """The calendar's selected date, or None when the shown month does not show it (the

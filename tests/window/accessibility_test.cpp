@@ -3,6 +3,7 @@
 
 // What a screen reader learns about the main window: each control's accessible name, role and
 // description, the captions of the results, and that no control announces an access key.
+#include "accessible_calendar.h"
 #include "application.h"
 #include "example_window.h"
 #include "fixed_point.h"
@@ -11,12 +12,18 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAccessibleInterface>
+#include <QMenu>
 #include <QSignalSpy>
+#include <QSpinBox>
+#include <QTableView>
 #include <QToolButton>
 #include <QtTest>
+#include <functional>
+#include <map>
 #include <memory>
 
 Q_DECLARE_METATYPE(QAccessible::Role)
+Q_DECLARE_METATYPE(std::function<void(QAccessibleInterface&)>)
 
 namespace {
 
@@ -26,6 +33,29 @@ QAccessibleInterface* Accessible(QObject* object) {
 
 // The interfaces that stand in the given relation to the object: for QAccessible::Label, the
 // labels of the object; for QAccessible::Labelled, what the object labels.
+// The results shown, and what the tests reset them to, to see whether an action recalculates.
+QStringList Results(const TForm1& form) {
+    return {form.Label11->text(), form.Label12->text()};
+}
+
+QStringList Shown(const char* altitude, const char* azimuth) {
+    const QChar separator = tarvelin::RegionalDecimalSeparator();
+    return {QString::fromLatin1(altitude).replace(u'.', separator),
+            QString::fromLatin1(azimuth).replace(u'.', separator)};
+}
+
+void RunAction(QAccessibleInterface& iface, const QString& action) {
+    if (QAccessibleActionInterface* actions = iface.actionInterface())
+        actions->doAction(action);
+    else
+        QFAIL("no actions");
+}
+
+void ResetResults(TForm1& form) {
+    form.Label11->setText(QStringLiteral("0"));
+    form.Label12->setText(QStringLiteral("0"));
+}
+
 QList<QAccessibleInterface*> Related(QObject* object, QAccessible::Relation relation) {
     QList<QAccessibleInterface*> related;
     for (const auto& [other, kind] : Accessible(object)->relations(relation))
@@ -54,6 +84,14 @@ private slots:
     void resultsLabelledByCaptions();
     void checkBoxToggleIsAClick();
     void inputNamesAreUnique();
+    void calendarParts_data();
+    void calendarParts();
+    void dayTable();
+    void dayCellSelectsItsDate_data();
+    void dayCellSelectsItsDate();
+    void monthMenuOnTheBus();
+    void pickerValueAndSteps_data();
+    void pickerValueAndSteps();
 };
 
 void AccessibilityTest::init() {
@@ -105,10 +143,10 @@ void AccessibilityTest::controls_data() {
          "Wysokość słońca nad horyzontem, w stopniach"},
         {"Label12", QAccessible::StaticText, "188.52 stopnia",
          "Azymut słońca, od północy przez wschód, w stopniach"},
-        // The groups read as their captions, the blanks at their ends kept.
-        {"GroupBox1", QAccessible::Grouping, " Data i czas ", ""},
-        {"GroupBox2", QAccessible::Grouping, " Współrzędne lokalizacji ", ""},
-        {"GroupBox3", QAccessible::Grouping, " Położenie słońca ", ""},
+        // The groups read as their captions without the blanks at their ends.
+        {"GroupBox1", QAccessible::Grouping, "Data i czas", ""},
+        {"GroupBox2", QAccessible::Grouping, "Współrzędne lokalizacji", ""},
+        {"GroupBox3", QAccessible::Grouping, "Położenie słońca", ""},
         {"Label8", QAccessible::StaticText, "Wysokość", ""},
         {"Label13", QAccessible::StaticText, "Azymut", ""},
         // The marks read as the units they stand for, not as the letters they are drawn with.
@@ -118,9 +156,6 @@ void AccessibilityTest::controls_data() {
         {"Label2", QAccessible::StaticText, "stopni", ""},
         {"Label26", QAccessible::StaticText, "setnych", ""},
         {"Label27", QAccessible::StaticText, "setnych", ""},
-        // The calendar's arrows show only an icon.
-        {"qt_calendar_prevmonth", QAccessible::Button, "Poprzedni miesiąc", ""},
-        {"qt_calendar_nextmonth", QAccessible::Button, "Następny miesiąc", ""},
         // Never seen, but it holds the focus at start: it says what Enter on it does.
         {"Button1", QAccessible::Button, "Oblicz",
          "Przelicza położenie słońca; wyniki zmieniają się też same po każdej zmianie danych",
@@ -253,6 +288,201 @@ void AccessibilityTest::inputNamesAreUnique() {
         QVERIFY2(!name.isEmpty(), qPrintable(owners.values(name).join(u' ')));
         QVERIFY2(owners.count(name) == 1, qPrintable(name));
     }
+}
+
+// The parts of the calendar a screen reader moves through, each named.
+void AccessibilityTest::calendarParts_data() {
+    QTest::addColumn<QAccessible::Role>("role");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("previous-month arrow") << QAccessible::Button << "Poprzedni miesiąc";
+    QTest::newRow("next-month arrow") << QAccessible::Button << "Następny miesiąc";
+    QTest::newRow("year field") << QAccessible::SpinBox << "Rok";
+    QTest::newRow("day table") << QAccessible::Table << "Dni miesiąca";
+    QTest::newRow("navigation bar") << QAccessible::Client << "Miesiąc i rok";
+    // The month's button reads as the month it shows.
+    QTest::newRow("month button") << QAccessible::ButtonMenu
+                                  << QLocale().standaloneMonthName(11, QLocale::LongFormat);
+}
+
+void AccessibilityTest::calendarParts() {
+    QFETCH(QAccessible::Role, role);
+    QFETCH(QString, name);
+
+    const MonthCalendar& calendar = *form->MonthCalendar1;
+    const std::map<QString, QWidget*> parts{
+        {"previous-month arrow", calendar.previousMonthButton()},
+        {"next-month arrow", calendar.nextMonthButton()},
+        {"year field", calendar.yearField()},
+        {"day table", calendar.dayTable()},
+        {"navigation bar", calendar.navigationBar()},
+        {"month button", calendar.monthButton()}};
+    QAccessibleInterface* iface =
+        Accessible(parts.at(QString::fromLatin1(QTest::currentDataTag())));
+    QVERIFY(iface && iface->isValid());
+    QCOMPARE(iface->role(), role);
+    QCOMPARE(iface->text(QAccessible::Name), name);
+}
+
+// The weeks as rows, the days of the week as columns headed by their full names, each day a
+// cell with its number and, where it belongs to the month before or after, a description that
+// says so. The page of November 2009 begins on Monday 26 October and ends on Sunday 6 December.
+void AccessibilityTest::dayTable() {
+    QAccessibleInterface* table = Accessible(form->MonthCalendar1->dayTable());
+    QAccessibleTableInterface* cells = table->tableInterface();
+    QVERIFY(cells);
+    QCOMPARE(cells->rowCount(), 6);
+    QCOMPARE(cells->columnCount(), 7);
+    QCOMPARE(table->childCount(), 7 + 6 * 7);
+
+    const bool polish = QLocale().language() == QLocale::Polish;
+    const QStringList days = polish ? QStringList{"poniedziałek", "wtorek", "środa",    "czwartek",
+                                                  "piątek",       "sobota", "niedziela"}
+                                    : QStringList{"Monday", "Tuesday",  "Wednesday", "Thursday",
+                                                  "Friday", "Saturday", "Sunday"};
+    for (int column = 0; column < 7; ++column) {
+        QAccessibleInterface* header = table->child(column);
+        QCOMPARE(header->role(), QAccessible::ColumnHeader);
+        QCOMPARE(header->text(QAccessible::Name), days.at(column));
+        QCOMPARE(cells->columnDescription(column), days.at(column));
+        QAccessibleTableCellInterface* cell = cells->cellAt(0, column)->tableCellInterface();
+        QCOMPARE(cell->columnHeaderCells(), {header});
+    }
+    const struct {
+        int row, column;
+        const char* name;
+        const char* neighbour; // the start of the description of a neighbouring month's day
+        bool selected;
+    } expected[] = {{0, 0, "26", "Poprzedni miesiąc: ", false},
+                    {0, 6, "1", nullptr, false},
+                    {1, 3, "5", nullptr, true},
+                    {5, 0, "30", nullptr, false},
+                    {5, 1, "1", "Następny miesiąc: ", false},
+                    {5, 6, "6", "Następny miesiąc: ", false}};
+    for (const auto& e : expected) {
+        QAccessibleInterface* cell = cells->cellAt(e.row, e.column);
+        QCOMPARE(cell->role(), QAccessible::Cell);
+        QCOMPARE(cell->text(QAccessible::Name), QString::fromLatin1(e.name));
+        const QString description = cell->text(QAccessible::Description);
+        if (e.neighbour)
+            QVERIFY2(description.startsWith(QString::fromUtf8(e.neighbour)),
+                     qPrintable(description));
+        else
+            QVERIFY2(!description.contains(u':'), qPrintable(description));
+        QCOMPARE(cell->state().selected, e.selected);
+        QCOMPARE(cell->tableCellInterface()->isSelected(), e.selected);
+        QCOMPARE(table->indexOfChild(cell), 7 + e.row * 7 + e.column);
+        // Where a click on it lands.
+        const QRect view(form->MonthCalendar1->dayTable()->viewport()->mapToGlobal(QPoint(0, 0)),
+                         form->MonthCalendar1->dayTable()->viewport()->size());
+        QVERIFY(view.contains(cell->rect()));
+        QCOMPARE(table->childAt(cell->rect().center().x(), cell->rect().center().y()), cell);
+    }
+    QCOMPARE(cells->selectedCellCount(), 1);
+}
+
+void AccessibilityTest::dayCellSelectsItsDate_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QStringList>("results");
+
+    QTest::newRow("another day") << 1 << 4 << QDate(2009, 11, 6) << Shown("23.37", "188.48");
+    QTest::newRow("the selected day") << 1 << 3 << QDate(2009, 11, 5) << Shown("23.67", "188.52");
+    QTest::newRow("a day of the month before")
+        << 0 << 0 << QDate(2009, 10, 26) << Shown("26.88", "188.78");
+}
+
+// A cell's action selects its date as a click does, and the window recalculates at once.
+void AccessibilityTest::dayCellSelectsItsDate() {
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QDate, date);
+    QFETCH(QStringList, results);
+
+    QAccessibleInterface* cell =
+        Accessible(form->MonthCalendar1->dayTable())->tableInterface()->cellAt(row, column);
+    QAccessibleActionInterface* actions = cell->actionInterface();
+    QVERIFY(actions);
+    QCOMPARE(actions->actionNames(), {QAccessibleActionInterface::toggleAction()});
+    ResetResults(*form);
+    actions->doAction(QAccessibleActionInterface::toggleAction());
+    QCOMPARE(form->MonthCalendar1->selectedDate(), date);
+    QCOMPARE(Results(*form), results);
+    QCOMPARE(form->MonthCalendar1->monthShown(), date.month());
+}
+
+// The month menu is the month button's child (a popup, it names the application as its parent,
+// as Qt's menus do), its months there whether it is open or not; a
+// month's Press picks it, and the action that opens the menu does not wait for it to close.
+void AccessibilityTest::monthMenuOnTheBus() {
+    QAccessibleInterface* button = Accessible(form->MonthCalendar1->monthButton());
+    QCOMPARE(button->childCount(), 1);
+    QAccessibleInterface* menu = button->child(0);
+    QCOMPARE(menu->role(), QAccessible::PopupMenu);
+    QCOMPARE(menu->childCount(), 12);
+    QAccessibleInterface* february = menu->child(1);
+    QCOMPARE(february->role(), QAccessible::MenuItem);
+    QCOMPARE(february->text(QAccessible::Name), QLocale().standaloneMonthName(2));
+
+    ResetResults(*form);
+    RunAction(*february, QAccessibleActionInterface::pressAction());
+    QCOMPARE(form->MonthCalendar1->selectedDate(), QDate(2009, 2, 5));
+    QCOMPARE(Results(*form), Shown("24.03", "180.53"));
+
+    QVERIFY(button->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::showMenuAction()));
+    RunAction(*button, QAccessibleActionInterface::showMenuAction());
+    QMenu* popup = form->MonthCalendar1->monthMenu();
+    QTRY_VERIFY(popup->isVisible());
+    popup->close();
+}
+
+// Through its value, its two steps and its text, every change a screen reader makes to the
+// picker recalculates.
+void AccessibilityTest::pickerValueAndSteps_data() {
+    QTest::addColumn<std::function<void(QAccessibleInterface&)>>("act");
+    QTest::addColumn<QTime>("time");
+    QTest::addColumn<QStringList>("results");
+
+    using Act = std::function<void(QAccessibleInterface&)>;
+    QTest::newRow("value set to 13:00")
+        << Act([](QAccessibleInterface& p) { p.valueInterface()->setCurrentValue(13 * 3600); })
+        << QTime(13, 0) << Shown("20.97", "203.86");
+    QTest::newRow("Increase: an hour on") << Act([](QAccessibleInterface& p) {
+        RunAction(p, QAccessibleActionInterface::increaseAction());
+    }) << QTime(13, 0) << Shown("20.97", "203.86");
+    QTest::newRow("Decrease twice from 14:00") << Act([](QAccessibleInterface& p) {
+        p.valueInterface()->setCurrentValue(16 * 3600);
+        RunAction(p, QAccessibleActionInterface::decreaseAction());
+        RunAction(p, QAccessibleActionInterface::decreaseAction());
+    }) << QTime(14, 0) << Shown("16.01", "218.15");
+    QTest::newRow("text replaced") << Act([](QAccessibleInterface& p) {
+        QAccessibleEditableTextInterface* editable = p.editableTextInterface();
+        QAccessibleTextInterface* text = p.textInterface();
+        QVERIFY(editable && text);
+        editable->replaceText(0, text->characterCount(), QStringLiteral("13:00:00"));
+    }) << QTime(13, 0) << Shown("20.97", "203.86");
+}
+
+void AccessibilityTest::pickerValueAndSteps() {
+    QFETCH(std::function<void(QAccessibleInterface&)>, act);
+    QFETCH(QTime, time);
+    QFETCH(QStringList, results);
+
+    QAccessibleInterface* picker = Accessible(form->DateTimePicker1);
+    QAccessibleValueInterface* value = picker->valueInterface();
+    QAccessibleTextInterface* text = picker->textInterface();
+    QVERIFY(value && text && picker->editableTextInterface());
+    QCOMPARE(value->currentValue().toInt(), 12 * 3600);
+    QCOMPARE(value->minimumValue().toInt(), 0);
+    QCOMPARE(value->maximumValue().toInt(), 24 * 3600 - 1);
+    QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("12:00:00"));
+    ResetResults(*form);
+    act(*picker);
+    QCOMPARE(form->DateTimePicker1->time(), time);
+    QCOMPARE(value->currentValue().toInt(), QTime(0, 0).secsTo(time));
+    QCOMPARE(Results(*form), results);
 }
 
 int main(int argc, char** argv) {
