@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: Tarvelin contributors
-# Installs the Debian packages of the given lists that are missing; by default those of
-# app-packages.txt and debian-packages.txt, everything the tests need. With the tests' list it
-# also makes the locales the tests run under.
+# Installs the Debian packages of the given lists that are missing; by default those of all three,
+# everything the tests need. Each list adds to the one before: app-packages.txt (building and
+# running the program), package-packages.txt (making its Debian package), debian-packages.txt (the
+# tests and the benchmarks). With the tests' list it also makes the locales the tests run under.
 #
 # install-deps.sh [package list...]
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 lists=("$@")
-((${#lists[@]})) || lists=("$here/app-packages.txt" "$here/debian-packages.txt")
+((${#lists[@]})) || lists=("$here/app-packages.txt" "$here/package-packages.txt"
+    "$here/debian-packages.txt")
+for list in "${lists[@]}"; do
+    [ -f "$list" ] || { echo "install-deps.sh: no package list $list" >&2; exit 2; }
+done
 
 mapfile -t wanted < <(cat "${lists[@]}" | grep -v -E '^\s*(#|$)' | sort -u)
 missing=()
