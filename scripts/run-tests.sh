@@ -47,7 +47,7 @@ cross_options=()
 side_step cross "$root/scripts/cross-tests.sh" "${cross_options[@]}" "$root/build-cross"
 
 # ---- Running steps: each in a process group of its own, stopped with the command ----
-declare -A side_pid=() side_started=()
+declare -A side_pid=()
 main_pid=
 # The side steps' part: an equal part for each, and for the main steps together.
 side_build_jobs=$((build_jobs / (${#side_names[@]} + 1)))
@@ -78,10 +78,10 @@ start_side_steps() {
     for i in "${!side_names[@]}"; do
         name=${side_names[i]}
         in_own_group env CMAKE_BUILD_PARALLEL_LEVEL="$side_build_jobs" \
-            CTEST_PARALLEL_LEVEL="$side_test_jobs" nice -n 10 \
-            bash -c "${side_commands[i]}" >"$logs/$name.log" 2>&1
+            CTEST_PARALLEL_LEVEL="$side_test_jobs" nice -n 10 bash -c \
+            "${side_commands[i]}"'; status=$?; echo "(the step took $SECONDS s)"; exit $status' \
+            >"$logs/$name.log" 2>&1
         side_pid[$name]=$!
-        side_started[$name]=$SECONDS
     done
     echo "side steps: ${side_names[*]}, $side_build_jobs build jobs and $side_test_jobs tests" \
         "each (build-logs/)"
@@ -132,7 +132,7 @@ finish_side_steps() {
     for name in "${side_names[@]}"; do
         status=0
         wait "${side_pid[$name]}" || status=$?
-        echo "---- side step $name ($(( SECONDS - side_started[$name] )) s, exit status $status):"
+        echo "---- side step $name (exit status $status):"
         cat "$logs/$name.log"
         ((status == 0)) || failed+=("$name")
     done
