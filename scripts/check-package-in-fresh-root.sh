@@ -45,18 +45,18 @@ steps=(bootstrap install files libraries offscreen fonts window picture)
 
 # ---- Outside the namespaces: the work folder, and the namespaces' first process ----
 
-# Removes the work folders of checks killed outright: those whose lock no process holds, with
+# Removes the work folders of checks killed outright: root's, whose lock no process holds, with
 # nothing mounted inside (their mounts were their namespace's; a folder with a mount in it is
 # left alone). Then makes this check's folder and takes its lock, which every process of the
-# check inherits. Both happen under one lock, so that no folder is swept before its check holds
-# its own lock.
+# check inherits. Both happen under one lock (opened for appending: /var/tmp is everyone's), so
+# that no folder is swept before its check holds its own lock.
 sweep_and_make_work() {
     local folder
-    exec 8>"$work_parent/tarvelin-root.lock"
+    exec 8>>"$work_parent/tarvelin-root.lock"
     flock 8
     for folder in "$work_parent"/tarvelin-root.*/; do
         folder=${folder%/}
-        [ -f "$folder/lock" ] && flock -n "$folder/lock" true || continue
+        [ -O "$folder" ] && [ -f "$folder/lock" ] && flock -n "$folder/lock" true || continue
         if ! awk -v folder="$folder/" 'index($5, folder) == 1 { found = 1 } END { exit !found }' \
             /proc/self/mountinfo; then
             rm -rf "$folder"
