@@ -457,7 +457,7 @@ rehearse() {
 pause() {
     if [ "$1" = bootstrap ]; then
         # mmdebstrap runs its hooks with its mounts in the new system.
-        bootstrap --essential-hook='echo "paused at bootstrap" >&3; exec sleep infinity'
+        bootstrap --extract-hook='echo "paused at bootstrap" >&3; exec sleep infinity'
     else
         echo "paused at $1"
         bounded sleep infinity || true

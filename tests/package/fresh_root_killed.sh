@@ -8,7 +8,7 @@
 # fresh_root_killed.sh <build dir> <source dir> <time limit in seconds>
 #
 # The check is stopped at each step in turn by its test hook (TARVELIN_FRESH_ROOT_PAUSE_AT): at
-# bootstrap inside mmdebstrap, which fetches and installs the essential packages for it, later
+# bootstrap inside mmdebstrap, once it has fetched and unpacked the essential packages, later
 # steps on a rehearsed empty root with the mounts a real run has there. While it waits its own
 # mount table must hold those mounts; then its first process alone gets SIGKILL, as a timeout
 # would leave it, and every process of its namespace must end and the mount table be the one from
@@ -81,13 +81,11 @@ descendant() {
     echo "$pid"
 }
 
-# The processes, by name, whose process namespace is the one given.
+# The processes whose process namespace is the one given (pid:[inode]), by their ns/pid links.
 processes_in() {
-    local proc
-    for proc in /proc/[0-9]*; do
-        [ "$(readlink "$proc/ns/pid" 2>/dev/null)" = "$1" ] || continue
-        cat "$proc/comm" 2>/dev/null || true
-    done | sort | tr '\n' ' '
+    local pattern=${1//[/\\[}
+    pattern=${pattern//]/\\]}
+    find /proc/[0-9]*/ns -maxdepth 1 -name pid -lname "$pattern" 2>/dev/null || true
 }
 
 # Polls the command given until it succeeds, within the time limit.
@@ -119,7 +117,7 @@ differences() {
 }
 
 kill_at() {
-    local step=$1 first namespace work inside now left
+    local step=$1 first namespace work inside now started=$SECONDS
     TARVELIN_FRESH_ROOT_PAUSE_AT=$step bash "$check" --time-limit "$((deadline - SECONDS))" \
         "$scratch/tarvelin.deb" "$build" >"$scratch/$step.log" 2>&1 &
     check_pid=$!
@@ -150,8 +148,8 @@ kill_at() {
         /proc/self/mountinfo; then
         fail "something is still mounted in $work"
     fi
-    echo "killed at $step: it had mounted ${inside% }; afterwards the same $(wc -l <<<"$now")" \
-        "mounts as before, and no process left"
+    echo "killed at $step ($((SECONDS - started)) s): it had mounted ${inside% }; afterwards" \
+        "the same $(wc -l <<<"$now") mounts as before, and no process left"
     previous_work=$work
 }
 
