@@ -5,14 +5,16 @@
 # The calculation and its tests on every processor Debian builds for, and on Windows:
 #   cross-tests.sh [--window-tests] [build folder, default build-cross] [target...]
 # builds tests/cross natively with GCC (the reference), then with Clang and with each cross
-# compiler of cmake/toolchains/ (default: all of them), all at once, and runs each build's tests,
-# under qemu-user or Wine where the target is foreign. The consistency check of every build
+# compiler of cmake/toolchains/ (default: all of them), side by side, and runs each build's tests,
+# under qemu-user or Wine where the target is foreign. The step runs CMAKE_BUILD_PARALLEL_LEVEL
+# build jobs and CTEST_PARALLEL_LEVEL tests at once in all (by default one a core): as many
+# targets at a time as there are build jobs, each with its part of both. The consistency check of every build
 # compares its results for the same drawn inputs with the reference build's. On arm64 and i386
 # the recalculation core and its suite are built and run too, against Debian's Qt for that
 # processor, which cross-sysroot.sh unpacks into the build folder (fetched once, then kept);
 # with --window-tests the widget tests too, on arm64. Expects the packages of
 # debian-packages.txt (install-deps.sh installs them). Exits non-zero if any build or test
-# fails, after printing the log of each that did.
+# fails, after printing the log of each that did. Whatever ends it, it stops what it started.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 window_tests=
@@ -46,9 +48,34 @@ for target in "${targets[@]}"; do
     fi
 done
 
-cores=$(nproc)
-# The builds run side by side: each gets a share of the cores, at least one.
-share=$(((cores + ${#targets[@]} - 1) / ${#targets[@]}))
+build_jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+test_jobs=${CTEST_PARALLEL_LEVEL:-$(nproc)}
+for jobs in "$build_jobs" "$test_jobs"; do
+    [[ $jobs =~ ^[1-9][0-9]*$ ]] || { echo "$jobs is no number of jobs" >&2; exit 2; }
+done
+slots=$((build_jobs < ${#targets[@]} ? build_jobs : ${#targets[@]}))
+target_build_jobs=$((build_jobs / slots))
+target_test_jobs=$((test_jobs / slots > 0 ? test_jobs / slots : 1))
+
+# Each child runs in a process group of its own (job control on while it starts), ended with
+# everything in it when this script ends, however it ends.
+declare -A children=()
+start_child() {
+    set -m
+    "$@" &
+    set +m
+    children[$!]=yes
+}
+stop_children() {
+    local child
+    for child in "${!children[@]}"; do
+        kill -TERM -- "-$child" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+}
+trap stop_children EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 # configure_and_build <folder> <jobs> <target or ""> [cmake options...]
 configure_and_build() {
@@ -65,7 +92,7 @@ seconds_since() {
 
 # One target: build, then run its tests; one line of timings, the log in <target>.log.
 run_target() {
-    local target=$1 dir=$out/$1 log=$out/$1.log start built test_jobs=2
+    local target=$1 dir=$out/$1 log=$out/$1.log start built tests=$target_test_jobs
     local options=(-DTARVELIN_REFERENCE_PROGRAM="$out/reference/solar_consistency")
     if [ "$target" = clang ]; then
         options+=(-DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14)
@@ -76,19 +103,21 @@ run_target() {
         options+=(-DTARVELIN_QT_SYSROOT="$out/sysroot/${qt_arch[$target]}")
         if [ -n "$window_tests" ] && [ "$target" = "$window_target" ]; then
             options+=(-DTARVELIN_CROSS_WINDOW_TESTS=ON)
-            # Four of the widget tests are long single runs of a window suite.
-            test_jobs=4
+            # Four of the widget tests are long single runs of a window suite: they run side by
+            # side where the step has the slots, most of them free by then.
+            tests=$((test_jobs < 4 ? test_jobs : 4))
+            ((tests > target_test_jobs)) || tests=$target_test_jobs
         else
             options+=(-DTARVELIN_CROSS_WINDOW_TESTS=OFF)
         fi
     fi
     start=$(date +%s)
-    if ! configure_and_build "$dir" "$share" "" "${options[@]}" >"$log" 2>&1; then
+    if ! configure_and_build "$dir" "$target_build_jobs" "" "${options[@]}" >"$log" 2>&1; then
         echo "$target: build FAILED after $(seconds_since "$start") s"
         return 1
     fi
     built=$(date +%s)
-    if ! ctest --test-dir "$dir" --output-on-failure --parallel "$test_jobs" >>"$log" 2>&1; then
+    if ! ctest --test-dir "$dir" --output-on-failure --parallel "$tests" >>"$log" 2>&1; then
         echo "$target: tests FAILED (build $((built - start)) s, tests $(seconds_since "$built") s)"
         return 1
     fi
@@ -96,54 +125,79 @@ run_target() {
 }
 
 # Debian's Qt for the targets that need it, unpacked while the reference is built; those targets
-# start once it is there, the others at once.
+# wait for it, the others do not.
 start=$(date +%s)
 sysroot_pid=
 if ((${#qt_sysroots[@]})); then
-    "$root/scripts/cross-sysroot.sh" "$out/sysroot" "${qt_sysroots[@]}" >"$out/sysroot.log" 2>&1 &
+    start_child "$root/scripts/cross-sysroot.sh" "$out/sysroot" "${qt_sysroots[@]}" \
+        >"$out/sysroot.log" 2>&1
     sysroot_pid=$!
 fi
 
 # The reference: the consistency program only, built natively with GCC (the main build runs the
 # native tests).
-if ! configure_and_build "$out/reference" "$cores" solar_consistency >"$out/reference.log" 2>&1; then
+if ! configure_and_build "$out/reference" "$build_jobs" solar_consistency \
+    >"$out/reference.log" 2>&1; then
     cat "$out/reference.log"
     echo "x86-64 reference build FAILED"
     exit 1
 fi
 echo "x86-64 reference (GCC): built ($(seconds_since "$start") s)"
 
-declare -A pids
-failed=()
+# The targets in the order they start, those without Qt first; a target with Qt is ready once the
+# sysroot is made.
+queue=()
 for target in "${targets[@]}"; do
-    if [ -z "${qt_arch[$target]:-}" ]; then
-        run_target "$target" &
-        pids[$target]=$!
-    fi
+    [ -n "${qt_arch[$target]:-}" ] || queue+=("$target")
 done
-if [ -n "$sysroot_pid" ]; then
-    if wait "$sysroot_pid"; then
-        sed 's/^/Qt sysroot: /' "$out/sysroot.log"
-        for target in "${targets[@]}"; do
-            if [ -n "${qt_arch[$target]:-}" ]; then
-                run_target "$target" &
-                pids[$target]=$!
-            fi
-        done
-    else
-        cat "$out/sysroot.log"
-        echo "Qt sysroot FAILED: no build for ${qt_sysroots[*]}"
-        for target in "${targets[@]}"; do
-            if [ -n "${qt_arch[$target]:-}" ]; then
-                rm -f "$out/$target.log"
-                failed+=("$target")
-            fi
-        done
-    fi
-fi
 for target in "${targets[@]}"; do
-    if [ -n "${pids[$target]:-}" ] && ! wait "${pids[$target]}"; then
-        failed+=("$target")
+    [ -z "${qt_arch[$target]:-}" ] || queue+=("$target")
+done
+sysroot_ready=
+[ -n "$sysroot_pid" ] || sysroot_ready=yes
+ready() {
+    [ -z "${qt_arch[$1]:-}" ] || [ -n "$sysroot_ready" ]
+}
+
+# A target ended, or the sysroot: its pid in ended, its status in status.
+sysroot_ended() {
+    if ((status == 0)); then
+        sed 's/^/Qt sysroot: /' "$out/sysroot.log"
+        sysroot_ready=yes
+        return
+    fi
+    cat "$out/sysroot.log"
+    echo "Qt sysroot FAILED: no build for ${qt_sysroots[*]}"
+    local waiting=()
+    for target in "${queue[@]}"; do
+        if [ -n "${qt_arch[$target]:-}" ]; then
+            rm -f "$out/$target.log"
+            failed+=("$target")
+        else
+            waiting+=("$target")
+        fi
+    done
+    queue=("${waiting[@]}")
+}
+
+declare -A running=()
+failed=()
+while ((${#queue[@]} + ${#running[@]})); do
+    while ((${#queue[@]})) && ((${#running[@]} < slots)) && ready "${queue[0]}"; do
+        start_child run_target "${queue[0]}"
+        running[$!]=${queue[0]}
+        queue=("${queue[@]:1}")
+    done
+    status=0
+    ended=
+    wait -n -p ended || status=$?
+    [ -n "$ended" ] || { echo "cross tests: nothing left to wait for" >&2; exit 1; }
+    unset "children[$ended]"
+    if [ "$ended" = "$sysroot_pid" ]; then
+        sysroot_ended
+    elif [ -n "${running[$ended]:-}" ]; then
+        ((status == 0)) || failed+=("${running[$ended]}")
+        unset "running[$ended]"
     fi
 done
 for target in "${failed[@]}"; do

@@ -26,14 +26,16 @@ wanted=$(desktop_value "$work/prefix/share/applications/$id.desktop" StartupWMCl
 
 "$work/prefix/bin/tarvelin" >"$work/app.log" 2>&1 &
 app=$!
+# However long the window takes to show, within the test's time limit; the program ending first
+# fails at once.
 window=
-for _ in $(seq 150); do
-    window=$(xdotool search --onlyvisible --name '^Tarvelin$' 2>/dev/null | head -n 1) || true
-    [ -z "$window" ] || break
+until [ -n "$window" ]; do
+    kill -0 "$app" 2>/dev/null || fail "the program ended with no window: $(cat "$work/app.log")"
     sleep 0.1
+    window=$(xdotool search --onlyvisible --name '^Tarvelin$' 2>/dev/null | head -n 1) || true
 done
-[ -n "$window" ] || fail "no Tarvelin window: $(cat "$work/app.log")"
 # WM_CLASS(STRING) = "instance", "class"
 class=$(xprop -id "$window" WM_CLASS | sed -n 's/.*= "[^"]*", "\([^"]*\)"$/\1/p')
-[ "$class" = "$wanted" ] || fail "the window's class is '$class', the entry's StartupWMClass '$wanted'"
+[ "$class" = "$wanted" ] ||
+    fail "the window's class is '$class', the entry's StartupWMClass '$wanted'"
 echo "window class $class matches the desktop entry"
