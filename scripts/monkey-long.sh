@@ -12,5 +12,4 @@ seed=${2:-1}
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTARVELIN_SANITIZE=OFF -DTARVELIN_BUILD_TESTS=ON
-exec bash "$root/tests/e2e/run_monkey.sh" "$root/build/window/tarvelin" \
-    "$root/build/tests/e2e/expected_texts" "$events" "$seed"
+exec bash "$root/tests/e2e/run_monkey.sh" "$root/build/window/tarvelin" "$events" "$seed"

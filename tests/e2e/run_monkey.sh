@@ -8,13 +8,8 @@
 # that the window starts on a row of the table of expected results.
 #
 # run_monkey.sh <tarvelin executable> <events> <seed>
-#   (an argument between the executable and the events, the tool that once computed the
-#   expected texts, is still taken and ignored)
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-if (($# == 4)); then
-    set -- "$1" "$3" "$4"
-fi
 if (($# != 3)); then
     echo "usage: $0 <tarvelin executable> <events> <seed>" >&2
     exit 2
