@@ -110,6 +110,12 @@ check_metadata() {
     local prefix=$1 id=$2 metainfo=$1/share/metainfo/$2.metainfo.xml
     grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
         fail "the metadata does not launch $id.desktop"
+    # What the metadata promises about input is what the window gives: the mouse reaches every
+    # control, the keyboard's Tab only the hidden button, the picker and the summer-time box.
+    local controls
+    controls=$(grep -o '<control>[a-z-]*</control>' "$metainfo" | tr '\n' ' ')
+    [ "$controls" = "<control>pointing</control> " ] ||
+        fail "the metadata claims the controls $controls; the window supports pointing alone"
     appstream_clean validate "$metainfo"
     appstream_clean validate-tree "$prefix"
 }
