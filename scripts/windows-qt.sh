@@ -49,7 +49,9 @@ qt_source_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev-tools 2>/d
 compiler=x86_64-w64-mingw32-g++-posix
 compiler_version="$(dpkg-query -W -f='${Package} ${Version}' g++-mingw-w64-x86-64-posix) $(
     "$compiler" -dumpfullversion)"
-key=$(printf '%s\n' "$qt_source_version" "$compiler_version" "${qt_options[*]}" |
+# How this script lays the build out; a change to it that the cached Qt must follow counts up.
+recipe=2
+key=$(printf '%s\n' "$recipe" "$qt_source_version" "$compiler_version" "${qt_options[*]}" |
     cat - "$toolchain" | sha256sum | cut -c1-12)
 upstream_version=${qt_source_version%%+*}
 prefix=$cache/qt-$upstream_version-win64-$key
@@ -133,10 +135,15 @@ say "source unpacked ($(($(date +%s) - start)) s)"
 
 # ---- configure, build, install ----
 
+# Qt's own toolchain file (qt.toolchain.cmake) names the one Qt was built with, so that file is
+# kept with the cache, not in a checkout that may move.
+kept_toolchain=$cache/toolchains/win64-$key.cmake
+mkdir -p "$cache/toolchains"
+cp "$toolchain" "$kept_toolchain"
 mkdir -p "$work/build"
 (cd "$work/build" &&
     "$work/src/configure" "${qt_options[@]}" -prefix "$prefix" -- -G Ninja \
-        -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DCMAKE_TOOLCHAIN_FILE="$kept_toolchain" \
         -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake") \
     >"$work/configure.log" 2>&1 || {
     tail -n 60 "$work/configure.log" >&2
