@@ -4,6 +4,7 @@
 #include "application.h"
 
 #include "error_display.h"
+#include "platform.h"
 
 #include <QDir>
 #include <QFont>
@@ -79,9 +80,7 @@ QByteArray MissingDisplayLine() {
 }
 
 [[noreturn]] void ReportMissingDisplay() {
-    std::fputs(MissingDisplayLine().constData(), stderr);
-    std::fflush(stderr);
-    std::_Exit(EXIT_FAILURE); // nothing has started that needs an end
+    ReportNoWindowSystem(MissingDisplayLine()); // on Windows a message box, with no display named
 }
 
 struct HeldMessage {
@@ -132,7 +131,8 @@ void PassHeldMessagesOn() {
 
 } // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(WithStartMessagesHeld(argc), argv) {
+Application::Application(int& argc, char** argv)
+    : QApplication(WithStartMessagesHeld(WithPlatformDefaults(argc, argv)), argv) {
     PassHeldMessagesOn();      // the platform is up
     Q_INIT_RESOURCE(tarvelin); // the icons and the fonts live in a static library
     Q_INIT_RESOURCE(fonts);
@@ -145,6 +145,7 @@ Application::Application(int& argc, char** argv) : QApplication(WithStartMessage
     setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     AddCarriedFonts();
     setFont(DefaultFont());
+    UsePlatformFonts();
     setWindowIcon(SunIcon());
 }
 
