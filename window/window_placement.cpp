@@ -126,6 +126,11 @@ void FollowFrameOnX11(QWidget&) {}
 } // namespace
 
 void ShowCentred(QWidget& window) {
+    // On Windows a window of one size gets the thin border of a fixed-size window: Qt otherwise
+    // gives it the border users drag to resize. Set before the native window exists, which a
+    // change of flags would make anew.
+    if (QGuiApplication::platformName() == u"windows")
+        window.setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     window.winId(); // a native window first: the platform may know its frame by then
     window.move(CentredOrigin(window.frameGeometry().size()));
     FollowFrameOnX11(window);
