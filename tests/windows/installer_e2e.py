@@ -17,13 +17,14 @@ last the uninstaller runs, and no file, Start menu entry or registry key of the 
 left in the prefix.
 
     installer_e2e.py --wine WINE64 --installer EXE --zip ZIP --probe PROBE --frame FRAME
-                     --version V --work FOLDER [--picture PNG]
+                     --version V --fresh-prefixes FOLDER --work FOLDER [--picture PNG]
 
 With --picture the window in Polish, framed as openbox frames it, is saved as a PNG.
 """
 
 import argparse
 import datetime
+import fcntl
 import os
 import shutil
 import subprocess
@@ -48,6 +49,7 @@ OTHER_PLACE = ("52", "23", "21", "5")
 PROGRAM_FOLDER = "Program Files/Tarvelin"
 PROGRAM = r"C:\Program Files\Tarvelin\tarvelin.exe"
 UNINSTALLER = r"C:\Program Files\Tarvelin\Uninstall.exe"
+REGISTRY_FILES = ("system.reg", "user.reg", "userdef.reg")
 START_MENU_ENTRY = "ProgramData/Microsoft/Windows/Start Menu/Programs/Tarvelin/Tarvelin.lnk"
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarvelin"
 
@@ -89,6 +91,29 @@ class Wine:
         self.prefix = prefix
         self.drive = os.path.join(prefix, "drive_c")
 
+    def make_from_fresh(self, folder):
+        """Makes the prefix a copy of a fresh one, which is made the first time (Wine takes a
+        while to make one) and kept in the folder for this version of Wine. The copy shares the
+        fresh prefix's files, which Wine never writes, and has copies of its own of the registry
+        files, which it does."""
+        version = subprocess.run([self.wine, "--version"], capture_output=True, text=True,
+                                 check=True).stdout.strip()
+        fresh = os.path.join(folder, "fresh-" + "".join(c if c.isalnum() or c in "._-" else "_"
+                                                        for c in version))
+        os.makedirs(folder, exist_ok=True)
+        with open(fresh + ".lock", "w") as lock:
+            fcntl.flock(lock, fcntl.LOCK_EX)
+            if not os.path.isfile(os.path.join(fresh, "system.reg")):
+                shutil.rmtree(fresh, ignore_errors=True)
+                env = dict(self.env, WINEPREFIX=fresh)
+                subprocess.run([self.wine, "wineboot", "--init"], env=env, check=True,
+                               capture_output=True, timeout=300)
+                subprocess.run([self.wineserver, "-w"], env=env, check=True, timeout=300)
+            subprocess.run(["cp", "-al", fresh, self.prefix], check=True)
+        for name in REGISTRY_FILES:
+            shutil.copyfile(os.path.join(fresh, name), os.path.join(self.prefix, name + ".new"))
+            os.replace(os.path.join(self.prefix, name + ".new"), os.path.join(self.prefix, name))
+
     def environment(self, locale=None):
         env = dict(self.env)
         if locale:
@@ -127,7 +152,7 @@ class Wine:
     def registry_mentions(self, word):
         """The lines of the prefix's registry files that name the word, in any case."""
         lines = []
-        for name in ("system.reg", "user.reg", "userdef.reg"):
+        for name in REGISTRY_FILES:
             with open(os.path.join(self.prefix, name), encoding="utf-8",
                       errors="replace") as file:
                 lines += [f"{name}: {line.strip()}" for line in file
@@ -446,6 +471,7 @@ def main():
     parser.add_argument("--frame", required=True)
     parser.add_argument("--version", required=True)
     parser.add_argument("--work", required=True)
+    parser.add_argument("--fresh-prefixes", required=True)
     parser.add_argument("--picture")
     args = parser.parse_args()
 
@@ -454,12 +480,10 @@ def main():
     wine = Wine(args.wine, os.path.join(args.work, "prefix"))
     screen = Screen()
     start = time.monotonic()
-    result = wine.run("wineboot", "--init")
-    if result.returncode != 0:
-        raise Failure(f"wineboot failed: {result.stderr}")
-    wine.settle()
+    wine.make_from_fresh(args.fresh_prefixes)
     before = wine.files()
-    log(f"a fresh prefix: {len(before)} files ({time.monotonic() - start:.0f} s)")
+    log(f"a prefix of the test's own, as fresh: {len(before)} files "
+        f"({time.monotonic() - start:.0f} s)")
 
     result = wine.run(args.installer, "/S", timeout=300)
     wine.settle()

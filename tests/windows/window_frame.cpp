@@ -11,8 +11,11 @@
 //   client <left> <top> <right> <bottom>     its client area
 //   screen <left> <top> <right> <bottom>     the whole virtual screen
 // and ends with status 1 if there is no such window.
+// The desktop window manager's interface needs windows.h first.
+// clang-format off
 #include <windows.h>
 #include <dwmapi.h>
+// clang-format on
 
 #include <cstdio>
 #include <cwchar>

@@ -83,8 +83,9 @@ void Save(const QPixmap& picture, const QString& path) {
 
 // The rectangle round both result labels, as the window draws it.
 QRect ResultsBox(const TForm1& form) {
-    return form.Label11->geometry().united(form.Label12->geometry()).translated(
-        form.Label11->parentWidget()->mapTo(&form, QPoint(0, 0)));
+    return form.Label11->geometry()
+        .united(form.Label12->geometry())
+        .translated(form.Label11->parentWidget()->mapTo(&form, QPoint(0, 0)));
 }
 
 } // namespace

@@ -45,8 +45,8 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 grep -q '^[0-9]' "$work/display" || fail "Xvfb gave no display number within 10 s"
-export DISPLAY=:$(head -n 1 "$work/display")
-export TARVELIN_WINE_DISPLAY=$DISPLAY
+DISPLAY=:$(head -n 1 "$work/display")
+export DISPLAY TARVELIN_WINE_DISPLAY=$DISPLAY
 
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)
