@@ -5,7 +5,8 @@
 # once more under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer; then each fuzz
 # target for a bounded time in a Clang build with libFuzzer; then the calculation's tests with
 # Clang, on the other processors Debian builds for and on Windows, and the core's on arm64 and
-# i386. The benchmarks are built, not run.
+# i386; then the program built for Windows, its installer and its tests under Wine. The
+# benchmarks are built, not run.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -37,6 +38,15 @@ if ((jobs >= 8)); then
     cross_pid=$!
     trap 'kill -- -"$cross_pid" 2>/dev/null || true' EXIT
 fi
+# The program for Windows, its installer and their tests under Wine, the same way.
+windows=("$root/scripts/windows-tests.sh" "$root/build-windows")
+windows_pid=
+if ((jobs >= 8)); then
+    mkdir -p "$root/build-windows"
+    setsid nice -n 10 "${windows[@]}" >"$root/build-windows/windows-tests.log" 2>&1 &
+    windows_pid=$!
+    trap 'kill -- -"$cross_pid" -"$windows_pid" 2>/dev/null || true' EXIT
+fi
 ctest --test-dir "$root/build" --output-on-failure --parallel "$jobs"
 
 "$root/scripts/build.sh" "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug \
@@ -53,8 +63,10 @@ ctest --test-dir "$root/build-fuzz" --output-on-failure --parallel "$jobs"
 if [ -n "$cross_pid" ]; then
     status=0
     wait "$cross_pid" || status=$?
+    wait "$windows_pid" || status=$?
     trap - EXIT
-    cat "$cross_log"
+    cat "$cross_log" "$root/build-windows/windows-tests.log"
     exit "$status"
 fi
 "${cross[@]}"
+"${windows[@]}"

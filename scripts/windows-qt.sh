@@ -84,6 +84,7 @@ work=$(mktemp -d "$cache/qt-win64-tmp.XXXXXX")
 state=$work/apt
 mkdir -p "$state/lists/partial" "$state/cache/archives/partial"
 touch "$state/status"
+# shellcheck disable=SC2016 # apt's own fields, not the shell's
 entries=$(apt-get indextargets --format '$(ORIGIN) $(REPO_URI) $(RELEASE) $(COMPONENT)' \
     'Created-By: Packages' | awk '$1 == "Debian" { print $2, $3, $4 }' | sort -u)
 if [ -z "$entries" ]; then
