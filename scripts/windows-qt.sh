@@ -69,8 +69,9 @@ fi
 say "no static Qt for Windows in $cache yet: building one from Debian's qt6-base" \
     "$qt_source_version source."
 say "Debian has no Qt for Windows, and the program links Qt statically; this happens once per" \
-    "machine: about 37 CPU-minutes (about 19 min on 2 cores, 3.5 min on 15), $jobs jobs here" \
-    "(CMAKE_BUILD_PARALLEL_LEVEL), a 50 MB download, 2.5 GB of disk while building, 110 MB kept."
+    "machine: about 40 CPU-minutes (about 22 min on 2 cores, 4.5 min on 15), $jobs jobs here" \
+    "(CMAKE_BUILD_PARALLEL_LEVEL), a 50 MB download, about 2 GB of disk while building, 106 MB" \
+    "kept."
 start=$(date +%s)
 
 # What a killed run left behind.
