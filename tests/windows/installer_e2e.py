@@ -17,7 +17,8 @@ last the uninstaller runs, and no file, Start menu entry or registry key of the 
 left in the prefix.
 
     installer_e2e.py --wine WINE64 --installer EXE --zip ZIP --probe PROBE --frame FRAME
-                     --version V --fresh-prefixes FOLDER --work FOLDER [--picture PNG]
+                     --version V --publisher NAME --fresh-prefixes FOLDER --work FOLDER
+                     [--picture PNG]
 
 With --picture the window in Polish, framed as openbox frames it, is saved as a PNG.
 """
@@ -269,7 +270,7 @@ def xdotool(*args):
 
 # ---- the installation ----
 
-def check_installation(wine, installer_version, zip_path):
+def check_installation(wine, installer_version, publisher, zip_path):
     program = os.path.join(wine.drive, PROGRAM_FOLDER)
     for part in ("tarvelin.exe", "Uninstall.exe", "fonts/LiberationSansNarrow-Regular.ttf",
                  "fonts/LiberationSansNarrow-Bold.ttf", "licenses/README.txt",
@@ -281,7 +282,7 @@ def check_installation(wine, installer_version, zip_path):
     if not os.path.isfile(os.path.join(wine.drive, START_MENU_ENTRY)):
         raise Failure(f"no Start menu entry {START_MENU_ENTRY}")
     expected = {"DisplayName": "Tarvelin", "DisplayVersion": installer_version,
-                "Publisher": "Tarvelin contributors",
+                "Publisher": publisher,
                 "DisplayIcon": r"C:\Program Files\Tarvelin\tarvelin.exe"}
     for value, want in expected.items():
         got = wine.registry_value(UNINSTALL_KEY, value)
@@ -470,6 +471,7 @@ def main():
     parser.add_argument("--probe", required=True)
     parser.add_argument("--frame", required=True)
     parser.add_argument("--version", required=True)
+    parser.add_argument("--publisher", required=True)
     parser.add_argument("--work", required=True)
     parser.add_argument("--fresh-prefixes", required=True)
     parser.add_argument("--picture")
@@ -489,7 +491,7 @@ def main():
     wine.settle()
     if result.returncode != 0:
         raise Failure(f"the silent installation ended with {result.returncode}")
-    check_installation(wine, args.version, args.zip)
+    check_installation(wine, args.version, args.publisher, args.zip)
 
     for locale, expected, other in LOCALES:
         window = Window(wine, screen, (args.probe, args.frame), args.work, locale, expected,
