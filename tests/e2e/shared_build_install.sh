@@ -7,7 +7,8 @@
 # program that starts: every library it needs is found, --version answers from the install
 # prefix, and its window opens.
 #   shared_build_install.sh <source folder> <work folder> <jobs>   (run inside private_display.sh)
-# The build is one configuration, Debug, the quickest to compile; the tests are not built.
+# The build is one configuration, Debug, the quickest to compile, and each target is compiled
+# as one source file; the tests are not built.
 set -euo pipefail
 if (($# != 3)); then
     echo "usage: $0 <source folder> <work folder> <jobs>" >&2
@@ -26,6 +27,7 @@ mkdir -p "$work"
 pid=
 trap '[ -z "$pid" ] || kill "$pid" 2>/dev/null || true' EXIT
 cmake -S "$source" -B "$work/build" -G "Ninja Multi-Config" -DCMAKE_CONFIGURATION_TYPES=Debug \
+    -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=0 \
     -DBUILD_SHARED_LIBS=ON -DTARVELIN_BUILD_TESTS=OFF -DTARVELIN_BUILD_BENCH=OFF \
     >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; fail "configure failed"; }
 cmake --build "$work/build" --config Debug --parallel "$jobs" >"$work/build.log" 2>&1 ||
