@@ -5,8 +5,9 @@
 # once more under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer; then each fuzz
 # target for a bounded time in a Clang build with libFuzzer. Beside these main steps run the side
 # steps, each a script of its own: the calculation's tests with Clang, on the other processors
-# Debian builds for and on Windows, and the core's on arm64 and i386 (cross). The benchmarks are
-# built, not run.
+# Debian builds for and on Windows, and the core's on arm64 and i386 (cross); the program built
+# for Windows against a static Qt from Debian's source (built once per machine into a cache),
+# its installer and its tests under Wine (windows). The benchmarks are built, not run.
 #
 # The command runs CMAKE_BUILD_PARALLEL_LEVEL build jobs and CTEST_PARALLEL_LEVEL tests at once
 # (each by default one a core: nproc, which honours taskset). Each side step gets an equal part
@@ -45,6 +46,7 @@ side_step() {
 cross_options=()
 ((cores < 8)) || cross_options=(--window-tests)
 side_step cross "$root/scripts/cross-tests.sh" "${cross_options[@]}" "$root/build-cross"
+side_step windows "$root/scripts/windows-tests.sh" "$root/build-windows"
 
 # ---- Running steps: each in a process group of its own, stopped with the command ----
 declare -A side_pid=()

@@ -3,6 +3,8 @@
 
 #include "application.h"
 
+#include "platform.h"
+
 #include <QDir>
 #include <QFont>
 #include <QFontDatabase>
@@ -139,15 +141,14 @@ QByteArray AvailablePlatformsIn(const QString& fatal) {
 
 [[noreturn]] void ReportMissingDisplay(const QString& fatal) {
     availablePlatforms = AvailablePlatformsIn(fatal);
-    std::fputs(MissingDisplayLine().constData(), stderr);
+    QByteArray report = MissingDisplayLine();
     if (QtDiagnosticsAsked()) {
         const std::lock_guard lock(heldMutex);
         for (const HeldMessage& message : heldMessages)
-            std::fprintf(stderr, "%s\n", qPrintable(message.text));
-        std::fprintf(stderr, "%s\n", qPrintable(fatal));
+            report += message.text.toLocal8Bit() + '\n';
+        report += fatal.toLocal8Bit() + '\n';
     }
-    std::fflush(stderr);
-    std::_Exit(EXIT_FAILURE); // nothing has started that needs an end
+    ReportNoWindowSystem(report); // on Windows a message box, with no display named
 }
 
 void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
@@ -217,7 +218,7 @@ void EndAfterEscapedFailure(const char* what) {
 } // namespace
 
 Application::Application(int& argc, char** argv)
-    : QApplication(WithStartMessagesHeld(argc, argv), argv) {
+    : QApplication(WithStartMessagesHeld(WithPlatformDefaults(argc, argv), argv), argv) {
     PassHeldMessagesOn();      // the platform is up
     Q_INIT_RESOURCE(tarvelin); // the icons and the fonts live in a static library
     Q_INIT_RESOURCE(fonts);
@@ -230,6 +231,7 @@ Application::Application(int& argc, char** argv)
     setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     AddCarriedFonts();
     setFont(DefaultFont());
+    UsePlatformFonts();
     setWindowIcon(SunIcon());
 }
 

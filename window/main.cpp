@@ -4,12 +4,14 @@
 // Tarvelin: where the Sun stands in the sky for a place, a date and a time.
 #include "application.h"
 #include "fixed_size.h"
+#include "platform.h"
 #include "tform1.h"
 #include "window_placement.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -48,10 +50,25 @@ Asked WhatIsAsked(int argc, char** argv) {
     return Asked::Window;
 }
 
-// Prints what was asked in Qt's standard form and ends the program with status 0.
+// The text Qt prints for --version or --help.
+QString AnswerText(const QCommandLineParser& parser, const QString& option) {
+    if (option == u"--version")
+        return QCoreApplication::applicationName() + u' ' + QCoreApplication::applicationVersion() +
+               u'\n';
+    return parser.helpText();
+}
+
+// Prints what was asked in Qt's standard form and ends the program with status 0. Where the
+// program is to print it itself (on Windows, see UseStartingConsole) it prints Qt's text; Qt
+// answers the rest, and --help-all, whose list of Qt's own options only Qt has.
 [[noreturn]] void Answer(const QCoreApplication& app, const QString& option) {
     QCommandLineParser parser;
     AddOptions(parser);
+    if (UseStartingConsole() && option != u"--help-all") {
+        std::fputs(qPrintable(AnswerText(parser, option)), stdout);
+        std::fflush(stdout);
+        std::exit(EXIT_SUCCESS);
+    }
     parser.process({app.arguments().constFirst(), option});
     std::abort(); // process() has exited
 }

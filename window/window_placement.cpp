@@ -11,7 +11,9 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#if QT_CONFIG(xcb)
 #include <xcb/xcb.h>
+#endif
 
 namespace {
 
@@ -23,6 +25,8 @@ QPoint CentredOrigin(QSize outer) {
                         (desktop.height() - outer.height()) / 2);
     return desktop.topLeft() + QPoint(std::max(offset.x(), 0), std::max(offset.y(), 0));
 }
+
+#if QT_CONFIG(xcb) // Qt for X11: the frame a window manager adds, followed until the user acts
 
 // The frame an X11 window manager has put round a window, as it announces it in the window's
 // _NET_FRAME_EXTENTS property (left, right, top, bottom, in device pixels), if it has.
@@ -106,14 +110,29 @@ private:
     QSize outer_; // the outer size the window was last centred for
 };
 
-} // namespace
-
-void ShowCentred(QWidget& window) {
-    window.winId(); // a native window first: the platform may know its frame by then
-    window.move(CentredOrigin(window.frameGeometry().size()));
-    // Only a real X server frames the window (the offscreen platform answers for X11 too).
+// Only a real X server frames the window (the offscreen platform answers for X11 too).
+void FollowFrameOnX11(QWidget& window) {
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (x11 && x11->connection() && QGuiApplication::platformName() == u"xcb")
         new RecentreWhenFramed(window, x11->connection());
+}
+
+#else
+
+void FollowFrameOnX11(QWidget&) {}
+
+#endif
+
+} // namespace
+
+void ShowCentred(QWidget& window) {
+    // On Windows a window of one size gets the thin border of a fixed-size window: Qt otherwise
+    // gives it the border users drag to resize. Set before the native window exists, which a
+    // change of flags would make anew.
+    if (QGuiApplication::platformName() == u"windows")
+        window.setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+    window.winId(); // a native window first: the platform may know its frame by then
+    window.move(CentredOrigin(window.frameGeometry().size()));
+    FollowFrameOnX11(window);
     window.show();
 }

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Tarvelin contributors
+#
+# Runs a command with an X server of its own for Wine's windows: an Xvfb with openbox, which
+# frames the windows as a desktop does; both end with the command.
+#   wine_display.sh <command> [arguments...]
+# The display is in DISPLAY and TARVELIN_WINE_DISPLAY (which wine_run.sh hands on to Wine).
+# The windows platform is Qt's default on Windows: no QT_QPA_PLATFORM is handed on.
+set -euo pipefail
+if (($# == 0)); then
+    echo "usage: $0 <command> [arguments...]" >&2
+    exit 2
+fi
+fail() {
+    echo "wine display: $*" >&2
+    exit 1
+}
+for tool in Xvfb openbox xprop; do
+    command -v "$tool" >/dev/null || fail "$tool is missing: run scripts/install-deps.sh"
+done
+
+work=$(mktemp -d -t tarvelin-wine-display.XXXXXX)
+pids=()
+cleanup() {
+    local status=$?
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+    exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# Xvfb writes its display number to the descriptor once it takes connections; it never resets.
+Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$work/display" \
+    >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+    grep -q '^[0-9]' "$work/display" 2>/dev/null && break
+    kill -0 "${pids[0]}" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    sleep 0.1
+done
+grep -q '^[0-9]' "$work/display" || fail "Xvfb gave no display number within 10 s"
+DISPLAY=:$(head -n 1 "$work/display")
+export DISPLAY TARVELIN_WINE_DISPLAY=$DISPLAY
+
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 150); do
+    xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+done
+xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+    fail "openbox did not start: $(cat "$work/openbox.log")"
+
+unset QT_QPA_PLATFORM
+"$@"
