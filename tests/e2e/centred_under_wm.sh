@@ -60,11 +60,21 @@ framed_window() {
 unframed() {
     local id
     for id in $(xdotool search --name '^Tarvelin$' 2>/dev/null); do
-        echo "window $id: $(xprop -id "$id" _NET_FRAME_EXTENTS WM_STATE 2>&1 | tr '\n' ' ')"
+        echo "window $id: $(xprop -id "$id" _NET_FRAME_EXTENTS WM_STATE 2>&1 | tr '\n' ' ')" \
+            "$(xwininfo -id "$id" 2>&1 | grep -E 'Map State|Override' | tr -s ' \n' ' ')"
     done
+    echo "the window manager's clients: $(xprop -root _NET_CLIENT_LIST 2>&1)"
     kill -0 "${pids[0]}" 2>/dev/null && echo "openbox runs" || echo "openbox has ended"
     echo "openbox wrote: $(cat "$XDG_RUNTIME_DIR/openbox.log")"
     echo "the program wrote: $(cat "$XDG_RUNTIME_DIR/app.log")"
+    # Where the program is, should it be waiting for something.
+    if kill -0 "${pids[1]}" 2>/dev/null; then
+        echo "the program runs; its threads:"
+        timeout 30 gdb -p "${pids[1]}" -batch -ex 'thread apply all bt 12' 2>&1 |
+            grep -E '^(Thread|#)' | head -n 80
+    else
+        echo "the program has ended"
+    fi
 }
 wait_for framed_window || fail "no framed Tarvelin window; $(unframed)"
 id=$(framed_window)
