@@ -231,7 +231,7 @@ int AccessibleDayTable::indexOfChild(const QAccessibleInterface* child) const {
 
 QAccessibleInterface* AccessibleDayTable::childAt(int x, int y) const {
     for (int index = 0; index < childCount(); ++index)
-        if (QAccessibleInterface* cell = child(index); cell->rect().contains(x, y))
+        if (QAccessibleInterface* cell = child(index); cell && cell->rect().contains(x, y))
             return cell;
     return nullptr;
 }

@@ -16,7 +16,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -74,14 +73,6 @@ bool HasWaylandPlugin() {
 QByteArray Shown(const char* variable) {
     return qEnvironmentVariableIsSet(variable) ? variable + QByteArray("=") + qgetenv(variable)
                                                : variable + QByteArray(" unset");
-}
-
-// The platform the command line names, as Qt reads it: "-platform name" or "--platform name".
-QByteArray PlatformArgument(int argc, char** argv) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
-            return argv[i + 1];
-    return {};
 }
 
 QByteArray platformAsked; // by the command line or QT_QPA_PLATFORM; empty: Qt's own choice
@@ -161,7 +152,7 @@ void HoldStartMessage(QtMsgType type, const QMessageLogContext& context, const Q
 
 // Called where the base class is given its arguments, so that it runs before the platform starts.
 int& WithStartMessagesHeld(int& argc, char** argv) {
-    platformAsked = PlatformArgument(argc, argv);
+    platformAsked = PlatformOnCommandLine(argc, argv);
     platformAskedBy = "-platform";
     if (platformAsked.isEmpty() && qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
         platformAsked = qgetenv("QT_QPA_PLATFORM");

@@ -6,6 +6,16 @@
 #pragma once
 
 #include <QByteArray>
+#include <cstring>
+
+// The platform the command line names, as Qt reads it: "-platform <name>" or "--platform
+// <name>"; empty where it names none.
+inline QByteArray PlatformOnCommandLine(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+            return argv[i + 1];
+    return {};
+}
 
 // The window system's defaults where the user chose none, set before the application object
 // reads them. On Windows Qt's windows platform draws with FreeType: its default engine draws the

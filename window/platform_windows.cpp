@@ -17,21 +17,12 @@
 #include <QStringList>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <windows.h>
 
 namespace {
 
 // The platform the command line or the environment asked for, as Qt reads it.
 QByteArray askedPlatform;
-
-// Qt takes "-platform <name>" and "--platform <name>".
-QByteArray PlatformArgument(int argc, char** argv) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
-            return argv[i + 1];
-    return {};
-}
 
 // The platforms linked into the program: with a static Qt there are no others.
 QStringList LinkedPlatforms() {
@@ -67,7 +58,7 @@ void AddInstalledFaces() {
 } // namespace
 
 int& WithPlatformDefaults(int& argc, char** argv) {
-    askedPlatform = PlatformArgument(argc, argv);
+    askedPlatform = PlatformOnCommandLine(argc, argv);
     if (askedPlatform.isEmpty())
         askedPlatform = qgetenv("QT_QPA_PLATFORM");
     if (askedPlatform.isEmpty()) {

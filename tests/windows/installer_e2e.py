@@ -42,9 +42,10 @@ EXAMPLE_PLACE = ("50", "16", "19", "1")
 EXAMPLE_DATE = datetime.date(2009, 11, 5)
 EXAMPLE_TIME = "120000"  # as typed into the picker: hours, minutes, seconds
 # The results each locale must show for the example, and the same with the other separator.
-# British English: the time picker is laid out for a 24-hour clock, and U.S. English has 12.
+# U.S. English, whose own clock has 12 hours: the picker shows and takes the 24-hour time all the
+# same.
 LOCALES = (("pl_PL.UTF-8", ("23,67", "188,52"), ("23.67", "188.52")),
-           ("en_GB.UTF-8", ("23.67", "188.52"), ("23,67", "188,52")))
+           ("en_US.UTF-8", ("23.67", "188.52"), ("23,67", "188,52")))
 # Another place (Warsaw), typed before the example's: the results must change with it.
 OTHER_PLACE = ("52", "23", "21", "5")
 PROGRAM_FOLDER = "Program Files/Tarvelin"

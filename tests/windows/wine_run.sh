@@ -25,8 +25,8 @@ fi
 prefixes=$1 wine=$2 fonts=$3
 shift 3
 
-# Wine makes the C locale U.S. English, whose clock has 12 hours; the tests, written for the C
-# locale's 24-hour clock and decimal point, get British English, which has both.
+# Wine makes the C locale U.S. English, whose weeks begin on Sunday; the tests, written for the C
+# locale's weeks from Monday and its decimal point, get British English, which has both.
 locale=${LC_ALL:-${LANG:-C}}
 case $locale in
 C | C.* | POSIX) locale=en_GB.UTF-8 ;;
