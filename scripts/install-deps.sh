@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: Tarvelin contributors
-# Installs the Debian packages of the given lists that are missing; by default those of all three,
-# everything the tests need. Each list adds to the one before: app-packages.txt (building and
-# running the program), package-packages.txt (making its Debian package), debian-packages.txt (the
-# tests and the benchmarks). With the tests' list it also makes the locales the tests run under.
+# Installs the Debian packages of the given lists that are missing; by default those of all four,
+# everything the tests need. Each list adds to those before it: app-packages.txt (building and
+# running the program), package-packages.txt (making its Debian package), windows-packages.txt
+# (making the Windows installer and zip), debian-packages.txt (the tests and the benchmarks).
+# With the tests' list it also makes the locales the tests run under.
 #
 # install-deps.sh [package list...]
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 lists=("$@")
 ((${#lists[@]})) || lists=("$here/app-packages.txt" "$here/package-packages.txt"
-    "$here/debian-packages.txt")
+    "$here/windows-packages.txt" "$here/debian-packages.txt")
 for list in "${lists[@]}"; do
     [ -f "$list" ] || { echo "install-deps.sh: no package list $list" >&2; exit 2; }
 done

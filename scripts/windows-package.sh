@@ -10,8 +10,8 @@
 #   tarvelin-<version>-win64.zip   the same files, for use without installing
 # Neither is signed. With --build-only it builds and makes no packages. The tests of the Windows
 # build are built only with -DTARVELIN_BUILD_TESTS=ON (windows-tests.sh runs them, and they make
-# the packages themselves). Expects the packages of debian-packages.txt (install-deps.sh
-# installs them); CMAKE_BUILD_PARALLEL_LEVEL sets the job count.
+# the packages themselves). Installs first what it needs that is missing (app-packages.txt,
+# package-packages.txt and windows-packages.txt); CMAKE_BUILD_PARALLEL_LEVEL sets the job count.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 packages=1
@@ -23,6 +23,8 @@ out=${1:-$root/build-windows}
 shift $(($# ? 1 : 0))
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 
+"$root/scripts/install-deps.sh" "$root/scripts/app-packages.txt" \
+    "$root/scripts/package-packages.txt" "$root/scripts/windows-packages.txt" >&2
 qt=$("$root/scripts/windows-qt.sh")
 werror=()
 [ -z "${TARVELIN_WERROR:-}" ] || werror=("-DTARVELIN_WERROR=$TARVELIN_WERROR")
