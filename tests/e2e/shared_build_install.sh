@@ -44,8 +44,12 @@ echo "installed: every library found; $version"
 
 "$app" >"$work/app.log" 2>&1 &
 pid=$!
-# xdotool waits for the window itself; the timeout bounds that wait.
-if ! timeout 30 xdotool search --sync --onlyvisible --name '^Tarvelin$' >/dev/null; then
+# xdotool waits for the window itself; what is left of the test's time limit (ctest's TIMEOUT,
+# in TARVELIN_E2E_SECONDS) bounds that wait.
+limit=${TARVELIN_E2E_SECONDS:-600}
+left=$((limit - limit / 8 - SECONDS))
+((left > 0)) || fail "no time is left to wait for the window"
+if ! timeout "$left" xdotool search --sync --onlyvisible --name '^Tarvelin$' >/dev/null; then
     cat "$work/app.log"
     fail "the installed program opened no window"
 fi

@@ -37,7 +37,18 @@ import Xlib.X
 import Xlib.display
 import Xlib.protocol.event
 
-WAIT_SECONDS = 30
+# Every wait is for an event, bounded by what is left of the test's own time limit (ctest's
+# TIMEOUT, which CMake passes on in TARVELIN_E2E_SECONDS), less a margin for the failure report:
+# no guess at how fast the machine is.
+START = time.monotonic()
+TIME_LIMIT = float(os.environ.get("TARVELIN_E2E_SECONDS") or 600)
+DEADLINE = START + TIME_LIMIT - min(30.0, TIME_LIMIT / 4)
+
+
+def seconds_left():
+    return max(1.0, DEADLINE - time.monotonic())
+
+
 EXAMPLE_PLACE = ("50", "16", "19", "1")
 EXAMPLE_DATE = datetime.date(2009, 11, 5)
 EXAMPLE_TIME = "120000"  # as typed into the picker: hours, minutes, seconds
@@ -64,15 +75,15 @@ def log(message):
     print(f"windows installer: {message}", flush=True)
 
 
-def wait_for(what, probe, timeout=WAIT_SECONDS):
-    """Polls probe() until it gives (True, value); returns the value."""
-    deadline = time.monotonic() + timeout
+def wait_for(what, probe):
+    """Polls probe() until it gives (True, value); returns the value. Fails with the last value
+    seen once the test's time runs out."""
     while True:
         done, value = probe()
         if done:
             return value
-        if time.monotonic() > deadline:
-            raise Failure(f"{what}: not within {timeout} s (last seen: {value})")
+        if time.monotonic() > DEADLINE:
+            raise Failure(f"{what}: not before the test's time ran out (last seen: {value})")
         time.sleep(0.1)
 
 
@@ -109,8 +120,9 @@ class Wine:
                 shutil.rmtree(fresh, ignore_errors=True)
                 env = dict(self.env, WINEPREFIX=fresh)
                 subprocess.run([self.wine, "wineboot", "--init"], env=env, check=True,
-                               capture_output=True, timeout=300)
-                subprocess.run([self.wineserver, "-w"], env=env, check=True, timeout=300)
+                               capture_output=True, timeout=seconds_left())
+                subprocess.run([self.wineserver, "-w"], env=env, check=True,
+                               timeout=seconds_left())
             subprocess.run(["cp", "-al", fresh, self.prefix], check=True)
         for name in REGISTRY_FILES:
             shutil.copyfile(os.path.join(fresh, name), os.path.join(self.prefix, name + ".new"))
@@ -122,9 +134,9 @@ class Wine:
             env.update(LANG=locale, LC_ALL=locale)
         return env
 
-    def run(self, *args, locale=None, timeout=120):
+    def run(self, *args, locale=None):
         return subprocess.run([self.wine, *args], env=self.environment(locale),
-                              capture_output=True, text=True, timeout=timeout)
+                              capture_output=True, text=True, timeout=seconds_left())
 
     def start(self, *args, locale=None, log_path=None):
         output = open(log_path, "w") if log_path else subprocess.DEVNULL
@@ -134,7 +146,8 @@ class Wine:
     def settle(self):
         """Waits until every program of the prefix has ended and Wine has saved the
         registry."""
-        subprocess.run([self.wineserver, "-w"], env=self.env, check=True, timeout=120)
+        subprocess.run([self.wineserver, "-w"], env=self.env, check=True,
+                       timeout=seconds_left())
 
     def files(self):
         found = set()
@@ -266,7 +279,7 @@ def ink(picture):
 
 def xdotool(*args):
     return subprocess.run(["xdotool", *map(str, args)], check=True, capture_output=True,
-                          text=True, timeout=60).stdout.strip()
+                          text=True, timeout=seconds_left()).stdout.strip()
 
 
 # ---- the installation ----
@@ -437,13 +450,14 @@ class Window:
 
     def picture(self, path):
         frame = self.screen.frame_of(self.window)
-        subprocess.run(["import", "-window", str(frame), path], check=True, timeout=60)
+        subprocess.run(["import", "-window", str(frame), path], check=True,
+                       timeout=seconds_left())
         log(f"picture of the window saved: {path}")
 
     def close(self):
         self.screen.close(self.window)
         try:
-            status = self.process.wait(timeout=WAIT_SECONDS)
+            status = self.process.wait(timeout=seconds_left())
         except subprocess.TimeoutExpired:
             raise Failure("the program did not end when its window was closed")
         if status != 0:
@@ -458,7 +472,9 @@ class Window:
 
 def failure_picture(work, what):
     path = os.path.join(work, f"failure-{what}.png")
-    subprocess.run(["import", "-window", "root", path], timeout=60)
+    # In the margin kept for the report.
+    subprocess.run(["import", "-window", "root", path],
+                   timeout=max(5.0, START + TIME_LIMIT - time.monotonic() - 5))
     return path
 
 
@@ -488,7 +504,7 @@ def main():
     log(f"a prefix of the test's own, as fresh: {len(before)} files "
         f"({time.monotonic() - start:.0f} s)")
 
-    result = wine.run(args.installer, "/S", timeout=300)
+    result = wine.run(args.installer, "/S")
     wine.settle()
     if result.returncode != 0:
         raise Failure(f"the silent installation ended with {result.returncode}")
@@ -510,7 +526,7 @@ def main():
             window.stop()
         wine.settle()
 
-    result = wine.run(UNINSTALLER, "/S", timeout=300)
+    result = wine.run(UNINSTALLER, "/S")
     if result.returncode != 0:
         raise Failure(f"the silent uninstallation ended with {result.returncode}")
     # The uninstaller runs on from a copy of itself in the temporary folder, which Windows

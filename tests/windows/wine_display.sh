@@ -35,27 +35,31 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
+# Every wait is for an event, bounded by the test's own time limit (ctest's TIMEOUT, passed on in
+# TARVELIN_E2E_SECONDS).
+limit=${TARVELIN_E2E_SECONDS:-300}
+deadline=$((SECONDS + limit - limit / 8))
+
 # Xvfb writes its display number to the descriptor once it takes connections; it never resets.
 Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$work/display" \
     >"$work/xvfb.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do
-    grep -q '^[0-9]' "$work/display" 2>/dev/null && break
+while ! grep -q '^[0-9]' "$work/display" 2>/dev/null; do
     kill -0 "${pids[0]}" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    ((SECONDS < deadline)) || fail "Xvfb gave no display number before the test's time ran out"
     sleep 0.1
 done
-grep -q '^[0-9]' "$work/display" || fail "Xvfb gave no display number within 10 s"
 DISPLAY=:$(head -n 1 "$work/display")
 export DISPLAY TARVELIN_WINE_DISPLAY=$DISPLAY
 
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 150); do
-    xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+until xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    kill -0 "${pids[1]}" 2>/dev/null || fail "openbox ended: $(cat "$work/openbox.log")"
+    ((SECONDS < deadline)) ||
+        fail "openbox did not start before the test's time ran out: $(cat "$work/openbox.log")"
     sleep 0.1
 done
-xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-    fail "openbox did not start: $(cat "$work/openbox.log")"
 
 unset QT_QPA_PLATFORM
 "$@"
