@@ -3,10 +3,9 @@
 
 // What recalculates and what does not: the start, each input as a user changes it, Enter on
 // Button1 and the tab order.
-#define QTEST_QPA_MOUSE_HANDLING // mouse input through the window system path: grabs, double clicks
 
-#include "application.h"
 #include "window_fixture.h"
+#include "window_suites.h"
 
 #include <QClipboard>
 #include <QTimeZone>
@@ -358,10 +357,6 @@ void BindingsTest::enterOnlyOnButton1() {
     QCOMPARE(results() == NoResults, !recalculates);
 }
 
-int main(int argc, char** argv) {
-    Application app(argc, argv);
-    BindingsTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+TARVELIN_WINDOW_SUITE("bindings", BindingsTest);
 
 #include "bindings_test.moc"

@@ -4,10 +4,9 @@
 // The month calendar as a user works it: clicks, double clicks, the keyboard, page turns by
 // arrow, month menu, year field and wheel. Every change of the selected date a user makes is
 // reported, and every click; a date or page set in code is not.
-#define QTEST_QPA_MOUSE_HANDLING // mouse input through the window system path: grabs, double clicks
 
-#include "application.h"
 #include "window_fixture.h"
+#include "window_suites.h"
 
 #include <QSpinBox>
 
@@ -295,10 +294,6 @@ void CalendarTest::resultsFollowTheDate() {
     QCOMPARE(results(), Shown("17.18", "186.11"));
 }
 
-int main(int argc, char** argv) {
-    Application app(argc, argv);
-    CalendarTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+TARVELIN_WINDOW_SUITE("calendar", CalendarTest);
 
 #include "calendar_test.moc"

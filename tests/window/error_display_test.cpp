@@ -4,13 +4,12 @@
 // The error box: what it says for a field that is no whole number, that it opens only once the
 // handler that failed has returned, one at a time, modal to the window, whatever the field holds
 // shown as plain text within the screen, and that the window goes on afterwards.
-#define QTEST_QPA_MOUSE_HANDLING // mouse input through the window system path: grabs, double clicks
 
-#include "application.h"
 #include "error_display.h"
 #include "error_text.h"
 #include "whole_number.h"
 #include "window_fixture.h"
+#include "window_suites.h"
 
 #include <QClipboard>
 #include <QLabel>
@@ -298,10 +297,6 @@ void ErrorDisplayTest::escapedFailureEndsTheLoop() {
     QCOMPARE(QApplication::exec(), 1);
 }
 
-int main(int argc, char** argv) {
-    Application app(argc, argv);
-    ErrorDisplayTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+TARVELIN_WINDOW_SUITE("error_display", ErrorDisplayTest);
 
 #include "error_display_test.moc"

@@ -3,10 +3,9 @@
 
 // The main window's layout: every control in its place with its text, settings and face, and
 // the window centred on the desktop.
-#define QTEST_QPA_MOUSE_HANDLING // mouse input through the window system path: grabs, double clicks
 
-#include "application.h"
 #include "window_fixture.h"
+#include "window_suites.h"
 #include "window_placement.h"
 
 class LayoutTest : public WindowFixture {
@@ -221,10 +220,6 @@ void LayoutTest::showCentred() {
         QCOMPARE(outer.topLeft(), desktop.topLeft());
 }
 
-int main(int argc, char** argv) {
-    Application app(argc, argv);
-    LayoutTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+TARVELIN_WINDOW_SUITE("layout", LayoutTest);
 
 #include "layout_test.moc"

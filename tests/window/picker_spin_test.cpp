@@ -3,10 +3,9 @@
 
 // The time picker and the four spin controls: every change a user makes, and the steps at the
 // ends of the ranges.
-#define QTEST_QPA_MOUSE_HANDLING // mouse input through the window system path: grabs, double clicks
 
-#include "application.h"
 #include "window_fixture.h"
+#include "window_suites.h"
 
 #include <QScopeGuard>
 
@@ -199,10 +198,6 @@ void PickerSpinTest::pickerInEveryLocale() {
     QCOMPARE(results(), ExampleResults());
 }
 
-int main(int argc, char** argv) {
-    Application app(argc, argv);
-    PickerSpinTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+TARVELIN_WINDOW_SUITE("picker_spin", PickerSpinTest);
 
 #include "picker_spin_test.moc"
