@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: Tarvelin contributors
-# Installs what is missing, builds everything and runs every test: once in an optimised build,
-# once more under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer; then each fuzz
-# target for a bounded time in a Clang build with libFuzzer. Beside these main steps run the side
-# steps, each a script of its own: the calculation's tests with Clang, on the other processors
-# Debian builds for and on Windows, and the core's on arm64 and i386 (cross); the program built
-# for Windows against a static Qt from Debian's source (built once per machine into a cache),
-# its installer and its tests under Wine (windows). The benchmarks are built, not run.
+# Installs what is missing, builds everything and runs every test, in steps that run side by side:
+# the main step, an optimised build and its tests; and the side steps, each a script of its own:
+# the same once more under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer
+# (sanitize); each fuzz target for a bounded time in a Clang build with libFuzzer (fuzz); the
+# calculation's tests with Clang, on the other processors Debian builds for and on Windows, and
+# the core's on arm64 and i386 (cross); the program built for Windows against a static Qt from
+# Debian's source (built once per machine into a cache), its installer and its tests under Wine
+# (windows). The benchmarks are built, not run.
 #
-# The command runs CMAKE_BUILD_PARALLEL_LEVEL build jobs and CTEST_PARALLEL_LEVEL tests at once
-# (each by default one a core: nproc, which honours taskset). Each side step gets an equal part
-# of both, the main steps the rest; a main step that starts once side steps have ended takes
-# their part too. Whatever ends the command, every step it started is stopped with it.
+# The command runs CMAKE_BUILD_PARALLEL_LEVEL build jobs at once (by default one a core: nproc,
+# which honours taskset): each side step gets an equal part of them, the main step the rest, and
+# a main build that starts once side steps have ended takes their part too. Tests mostly wait (for
+# an X server, a window, a compositor): each side step runs an equal part of CTEST_PARALLEL_LEVEL
+# tests at once (by default one a core), the main step the whole of it. Whatever ends the command,
+# every step it started is stopped with it.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -47,11 +50,19 @@ cross_options=()
 ((cores < 8)) || cross_options=(--window-tests)
 side_step cross "$root/scripts/cross-tests.sh" "${cross_options[@]}" "$root/build-cross"
 side_step windows "$root/scripts/windows-tests.sh" "$root/build-windows"
+side_step sanitize env ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 "$root/scripts/build-and-test.sh" \
+    "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DTARVELIN_SANITIZE=ON \
+    -DTARVELIN_BUILD_TESTS=ON -DTARVELIN_BUILD_BENCH=OFF
+# The calculation, the recalculation core and the fuzz targets only, with Clang and libFuzzer;
+# each target runs 20 seconds (TARVELIN_FUZZ_SECONDS) from a copy of its seed corpus.
+side_step fuzz env CC=clang-14 CXX=clang++-14 "$root/scripts/build-and-test.sh" \
+    "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVELIN_FUZZ=ON
 
 # ---- Running steps: each in a process group of its own, stopped with the command ----
 declare -A side_pid=()
 main_pid=
-# The side steps' part: an equal part for each, and for the main steps together.
+# The side steps' part: an equal part for each, and for the main step.
 side_build_jobs=$((build_jobs / (${#side_names[@]} + 1)))
 side_test_jobs=$((test_jobs / (${#side_names[@]} + 1)))
 ((side_build_jobs > 0)) || side_build_jobs=1
@@ -74,7 +85,7 @@ trap stop_all EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-# The side steps run at a lower priority than the main steps, their output in build-logs/.
+# The side steps run at a lower priority than the main step, their output in build-logs/.
 start_side_steps() {
     local i name
     for i in "${!side_names[@]}"; do
@@ -89,16 +100,14 @@ start_side_steps() {
         "each (build-logs/)"
 }
 
-# The jobs and tests left to the main steps: all but the part of each side step still running.
+# The build jobs left to the main step: all but the part of each side step still running.
 main_share() {
     local running=0 name
     for name in "${!side_pid[@]}"; do
         ! kill -0 "${side_pid[$name]}" 2>/dev/null || running=$((running + 1))
     done
     main_build_jobs=$((build_jobs - running * side_build_jobs))
-    main_test_jobs=$((test_jobs - running * side_test_jobs))
     ((main_build_jobs > 0)) || main_build_jobs=1
-    ((main_test_jobs > 0)) || main_test_jobs=1
 }
 
 # A main step, waited for in the background so that a signal stops it at once.
@@ -119,13 +128,13 @@ main_build() {
     echo "---- built ${1#"$root/"} with $main_build_jobs jobs in $((SECONDS - started)) s"
 }
 
-# main_ctest <build folder> [variable=value...]
+# main_ctest <build folder> [variable=value...]: the whole of CTEST_PARALLEL_LEVEL, beside the
+# side steps' parts, since tests mostly wait.
 main_ctest() {
     local dir=$1 started=$SECONDS
     shift
-    main_share
-    main_step env "$@" ctest --test-dir "$dir" --output-on-failure --parallel "$main_test_jobs"
-    echo "---- tested ${dir#"$root/"}, $main_test_jobs at a time, in $((SECONDS - started)) s"
+    main_step env "$@" ctest --test-dir "$dir" --output-on-failure --parallel "$test_jobs"
+    echo "---- tested ${dir#"$root/"}, $test_jobs at a time, in $((SECONDS - started)) s"
 }
 
 # Waits for the side steps and shows their output; fails when any failed.
@@ -150,17 +159,6 @@ start_side_steps
 main_build "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTARVELIN_SANITIZE=OFF -DTARVELIN_BUILD_TESTS=ON -DTARVELIN_BUILD_BENCH=ON
 main_ctest "$root/build"
-
-main_build "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug \
-    -DTARVELIN_SANITIZE=ON -DTARVELIN_BUILD_TESTS=ON -DTARVELIN_BUILD_BENCH=OFF
-main_ctest "$root/build-sanitize" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-
-# The calculation, the recalculation core and the fuzz targets only, with Clang and libFuzzer;
-# each target runs 20 seconds (TARVELIN_FUZZ_SECONDS) from a copy of its seed corpus.
-CC=clang-14 CXX=clang++-14 main_build "$root/build-fuzz" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVELIN_FUZZ=ON
-main_ctest "$root/build-fuzz"
 
 finish_side_steps
 echo "all steps passed in $SECONDS s"
