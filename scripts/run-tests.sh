@@ -37,6 +37,12 @@ done
 logs=$root/build-logs
 mkdir -p "$logs"
 
+# The plain and the sanitizer build compile each target as one source file, so that the headers
+# of Qt and GoogleTest, most of the work, are read once for it: well under half the time. The
+# shared-library build test (shared_build_installs) compiles the program's sources one by one, as
+# a user's build does.
+unity=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=0)
+
 # ---- The side steps: a name and a command each ----
 side_names=()
 side_commands=()
@@ -52,7 +58,7 @@ side_step cross "$root/scripts/cross-tests.sh" "${cross_options[@]}" "$root/buil
 side_step windows "$root/scripts/windows-tests.sh" "$root/build-windows"
 side_step sanitize env ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 "$root/scripts/build-and-test.sh" \
-    "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DTARVELIN_SANITIZE=ON \
+    "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DTARVELIN_SANITIZE=ON "${unity[@]}" \
     -DTARVELIN_BUILD_TESTS=ON -DTARVELIN_BUILD_BENCH=OFF
 # The calculation, the recalculation core and the fuzz targets only, with Clang and libFuzzer;
 # each target runs 20 seconds (TARVELIN_FUZZ_SECONDS) from a copy of its seed corpus.
@@ -156,7 +162,7 @@ finish_side_steps() {
 
 start_side_steps
 
-main_build "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+main_build "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${unity[@]}" \
     -DTARVELIN_SANITIZE=OFF -DTARVELIN_BUILD_TESTS=ON -DTARVELIN_BUILD_BENCH=ON
 main_ctest "$root/build"
 

@@ -26,8 +26,9 @@ rm -rf "$work"
 mkdir -p "$work"
 pid=
 trap '[ -z "$pid" ] || kill "$pid" 2>/dev/null || true' EXIT
+# Each source compiled on its own, as a user's build does: the test command's other builds
+# compile a target as one source file, which would hide a source that lacks an include.
 cmake -S "$source" -B "$work/build" -G "Ninja Multi-Config" -DCMAKE_CONFIGURATION_TYPES=Debug \
-    -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=0 \
     -DBUILD_SHARED_LIBS=ON -DTARVELIN_BUILD_TESTS=OFF -DTARVELIN_BUILD_BENCH=OFF \
     >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; fail "configure failed"; }
 cmake --build "$work/build" --config Debug --parallel "$jobs" >"$work/build.log" 2>&1 ||
