@@ -634,7 +634,12 @@ class Monkey:
         title = self.x.title(box)
         if title != "Tarvelin":
             raise Failure(f"an error box is captioned {title!r}")
-        during = self.read()
+        # A modal box takes the focus once it is mapped, a moment after it shows; the control
+        # that loses it may still write out its text then (a half-typed time becomes whole).
+        # The window as the box left it is what must hold while the box stays open.
+        during = self.driver.wait_for(
+            "the error box takes the focus from the main window",
+            lambda: (lambda state: (state.focused is None, state))(self.read()))
         message, ok_button = self.box_contents()
         rejected = first_rejected(during.fields)
         if rejected is None or message != error_text(rejected):

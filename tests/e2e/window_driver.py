@@ -845,6 +845,31 @@ class Driver:
         except Failure as error:
             return str(error)
 
+    @staticmethod
+    def describe_screen():
+        """Every top-level window on the display, whoever it belongs to: its name, the process
+        it says it is (_NET_WM_PID) and whether it is mapped."""
+        try:
+            display = Xlib.display.Display()
+            try:
+                pid_atom = display.intern_atom("_NET_WM_PID")
+                lines = []
+                for window in display.screen().root.query_tree().children:
+                    name = window.get_wm_name()
+                    pid = window.get_full_property(pid_atom, Xlib.X.AnyPropertyType)
+                    if not name and pid is None:
+                        continue
+                    state = ("unmapped", "unviewable", "viewable")[
+                        window.get_attributes().map_state]
+                    lines.append(f"{window.id:#x} {name!r} pid "
+                                 f"{pid.value[0] if pid is not None else None} {state}")
+                return "; ".join(lines) or "none"
+            finally:
+                display.close()
+        except Exception as error:  # the report must not fail on a lost display
+            return f"(the display did not answer: {type(error).__name__}: {error})"
+
+
     def describe_dialogs(self):
         """The texts of any message box the program shows, as a screen reader would read it."""
         texts = []
@@ -907,6 +932,34 @@ def save_picture(path):
                    timeout=REPORT_SECONDS / 2)
 
 
+def describe_process(pid):
+    """Where each thread of a running process waits, as the kernel tells it: its state, the
+    kernel function it sleeps in and the system call it is in (number first), then what its
+    descriptors are. No debugger is needed, so that a program stuck on a machine without one
+    still says where."""
+    lines = []
+    for task in sorted(glob.glob(f"/proc/{pid}/task/*"), key=lambda t: int(t.rsplit("/", 1)[1])):
+        def read(name):
+            try:
+                with open(f"{task}/{name}", errors="replace") as f:
+                    return f.read().strip()
+            except OSError as error:
+                return f"({error.strerror})"
+        stat = read("stat")
+        state = stat.rsplit(")", 1)[1].split()[0] if ")" in stat else "?"
+        syscall = read("syscall").split()
+        lines.append(f"  thread {task.rsplit('/', 1)[1]} {read('comm')!r} state {state} "
+                     f"in {read('wchan') or '-'}, system call {' '.join(syscall[:3])}")
+    descriptors = []
+    for fd in sorted(glob.glob(f"/proc/{pid}/fd/*"), key=lambda f: int(f.rsplit("/", 1)[1])):
+        try:
+            descriptors.append(f"{fd.rsplit('/', 1)[1]}={os.readlink(fd)}")
+        except OSError:
+            pass
+    lines.append("  descriptors: " + " ".join(descriptors))
+    return "\n".join(lines)
+
+
 def report_failure(error, program, driver, failure_picture, save=save_picture,
                    clean_output=str.strip):
     """Logs a failure with what the screen showed (saved by save) and what the program wrote
@@ -915,6 +968,11 @@ def report_failure(error, program, driver, failure_picture, save=save_picture,
     bound_bus_calls(REPORT_SECONDS / 4)  # the report fits in the margin kept for it
     if program.process.poll() is None:
         log(f"windows: {driver.describe_windows()}")
+        if driver.window is None:
+            # The program runs but no window of it was found: what the display holds, and
+            # where the program is.
+            log(f"the display's windows: {driver.describe_screen()}")
+            log(f"the program's threads:\n{describe_process(program.process.pid)}")
         dialogs = driver.describe_dialogs()
         if dialogs:
             log(f"message box: {dialogs}")
