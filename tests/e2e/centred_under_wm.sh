@@ -7,6 +7,7 @@
 #
 # centred_under_wm.sh <tarvelin executable>   (run inside private_display.sh)
 set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 app=$1
 pids=()
 cleanup() {
@@ -38,9 +39,10 @@ wait_for() {
 
 openbox --sm-disable >"$XDG_RUNTIME_DIR/openbox.log" 2>&1 &
 pids+=($!)
-wait_for xprop -root -notype _NET_SUPPORTING_WM_CHECK || fail "the window manager did not start"
-wm_ready() { xprop -root -notype _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-wait_for wm_ready || fail "the window manager did not start"
+# Not merely announced: a window mapped before the manager handles requests is never framed.
+/usr/bin/python3 "$here/window_manager_ready.py" --pid "${pids[0]}" \
+    --time-limit $((deadline - SECONDS)) ||
+    fail "the window manager did not start: $(cat "$XDG_RUNTIME_DIR/openbox.log")"
 
 "$app" >"$XDG_RUNTIME_DIR/app.log" 2>&1 &
 pids+=($!)

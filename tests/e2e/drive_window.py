@@ -30,14 +30,12 @@ import subprocess
 import sys
 import time
 
-import Xlib.X
-import Xlib.display
-
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from results_table import error_text  # noqa: E402
 from window_driver import (EXAMPLE_CLOCK, EXAMPLE_DATE, EXAMPLE_PLACE,  # noqa: E402
                            EXAMPLE_TIME, SEPARATOR, TABLE, Failure, argument_parser,
                            check_first_result, drive, log, now_in_zone, seconds_left)
+from window_manager_ready import NotReady, wait_until_managing  # noqa: E402
 
 # Another place (Warsaw), typed first: every field then changes the results, on the way there and
 # on the way back.
@@ -326,14 +324,13 @@ def window_manager():
     manager = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
     try:
-        x = Xlib.display.Display()
-        check = x.intern_atom("_NET_SUPPORTING_WM_CHECK")
-        deadline = time.monotonic() + seconds_left()
-        while x.screen().root.get_full_property(check, Xlib.X.AnyPropertyType) is None:
-            if manager.poll() is not None or time.monotonic() > deadline:
-                raise Failure("the window manager did not start")
-            time.sleep(0.05)
-        x.close()
+        # Not merely announced: a window mapped before the manager handles requests stays
+        # unmapped for good.
+        try:
+            wait_until_managing(time.monotonic() + seconds_left(),
+                                lambda: manager.poll() is None)
+        except NotReady as error:
+            raise Failure(str(error)) from None
         yield
     finally:
         manager.terminate()

@@ -16,7 +16,8 @@ fail() {
     echo "wine display: $*" >&2
     exit 1
 }
-for tool in Xvfb openbox xprop; do
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+for tool in Xvfb openbox /usr/bin/python3; do
     command -v "$tool" >/dev/null || fail "$tool is missing: run scripts/install-deps.sh"
 done
 
@@ -54,12 +55,10 @@ export DISPLAY TARVELIN_WINE_DISPLAY=$DISPLAY
 
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)
-until xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-    kill -0 "${pids[1]}" 2>/dev/null || fail "openbox ended: $(cat "$work/openbox.log")"
-    ((SECONDS < deadline)) ||
-        fail "openbox did not start before the test's time ran out: $(cat "$work/openbox.log")"
-    sleep 0.1
-done
+# Not merely announced: a window mapped before the manager handles requests is never framed.
+/usr/bin/python3 "$here/../e2e/window_manager_ready.py" --pid "${pids[1]}" \
+    --time-limit $((deadline - SECONDS)) ||
+    fail "openbox did not start: $(cat "$work/openbox.log")"
 
 unset QT_QPA_PLATFORM
 "$@"
