@@ -24,6 +24,11 @@ bool CompositorDrawsFrame(const QWindow& window) {
 // connection; Qt, though, keeps a window within its maximum size. So there the window accepts any
 // size, asks once to leave a maximised or full-screen state it is put in, and takes its own size
 // back after any other resize. Its controls keep their places meanwhile.
+//
+// Only the native window's maximum is lifted; the widget keeps its own fixed size. A widget that
+// fixes its size again and again (a message box does at every layout request) then finds it
+// fixed already and changes nothing; one whose size does change has the native maximum lifted
+// again at its next resize.
 class KeepSizeOnWayland : public QObject {
 public:
     explicit KeepSizeOnWayland(QWidget& window) : QObject(&window), window_(window) {
@@ -58,8 +63,15 @@ private:
             return;
         frameKnown_ = true;
         size_ = window_.size();
-        if (!CompositorDrawsFrame(*window_.windowHandle()))
-            window_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        liftsMaximum_ = !CompositorDrawsFrame(*window_.windowHandle());
+        liftMaximum();
+    }
+
+    void liftMaximum() {
+        QWindow& native = *window_.windowHandle();
+        const QSize unbounded(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        if (liftsMaximum_ && native.maximumSize() != unbounded)
+            native.setMaximumSize(unbounded);
     }
 
     void onCompositorState() {
@@ -85,18 +97,26 @@ private:
     // Outside those states the window may be smaller than the compositor's size: an edge
     // dragged snaps back.
     void onResize(QSize size) {
-        if (frameKnown_ && !enlarged_ && size != size_)
+        liftMaximum();
+        if (frameKnown_ && !enlarged_ && size != oneSize())
             QMetaObject::invokeMethod(this, &KeepSizeOnWayland::takeSizeBack, Qt::QueuedConnection);
     }
 
     void takeSizeBack() {
-        if (frameKnown_ && !enlarged_ && window_.size() != size_)
-            window_.resize(size_);
+        if (frameKnown_ && !enlarged_ && window_.size() != oneSize())
+            window_.resize(oneSize());
+    }
+
+    // The size the widget fixes itself at, which a message box changes with its text; else the
+    // size it was first shown at.
+    QSize oneSize() const {
+        return window_.minimumSize() == window_.maximumSize() ? window_.minimumSize() : size_;
     }
 
     QWidget& window_;
-    QSize size_;              // the window's one size, once exposed
+    QSize size_;              // the window's size when first exposed
     bool frameKnown_ = false; // exposed once, so who draws the frame is known
+    bool liftsMaximum_ = false; // the window draws its frame: the native maximum is lifted
     bool enlarged_ = false;   // maximised or full screen by the compositor
     bool asked_ = false;      // asked to leave that state, with no normal state since
 };

@@ -35,6 +35,7 @@ from wayland_session import (Driver, NestedScreen, Protocol,  # noqa: E402
                              RuntimeFolder, Xvfb, headless_weston, message_boxes,
                              nested_weston, program_environment, set_text_elsewhere,
                              stop, title_button, without_protocol, OUTPUT_SIZE)
+from results_table import error_text  # noqa: E402
 from window_driver import (EXAMPLE_PLACE, FIELDS, TABLE, Failure, Program,  # noqa: E402
                            add_time_options, apply_time_options, check_first_result,
                            descendants, has_state, log, name, now_in_zone, report_failure)
@@ -277,13 +278,26 @@ class NestedTest(WaylandTest):
         self.check_box_owned()
         self.close_box_by_keys(index, start, "after the box")
 
+    def box_text_changed(self, box, field_text, index):
+        """Sets the field's text through AT-SPI while the box is open; the box says the new
+        failure and fits itself to it."""
+        d = self.d
+        d.controls.fields[index].queryEditableText().setTextContents(field_text)
+        message = error_text(field_text)  # the first field the rules reject
+        d.wait_for(f"the open box says {message!r}",
+                   lambda: (lambda texts: (texts == [message], texts))(
+                       [name(node) for node in descendants(box)
+                        if node.getRole() == pyatspi.ROLE_LABEL and name(node)]))
+
     def box_survives_enlarging(self):
         """The error box, maximised by weston's key while it has the keyboard: it asks to leave
         the state, as the main window does, and the program runs on (a box that kept its size
         in a maximised state was a protocol error that ended the program); the box still
-        closes with Return. Weston's full-screen key leaves a window with a parent alone."""
+        closes with Return. Weston's full-screen key leaves a window with a parent alone. The box
+        is first fitted to a longer text, which fixes its size anew."""
         d, index = self.d, 1
-        _, start = self.open_box_by_keys(index)
+        box, start = self.open_box_by_keys(index)
+        self.box_text_changed(box, start + "x" * 12, index)
         request = "xdg_toplevel.unset_maximized"
         before = self.protocol().count("request", request)
         self.screen.keys("super+shift+m")
@@ -293,6 +307,7 @@ class NestedTest(WaylandTest):
         if not self.the_box()[0]:
             raise Failure("weston's maximise key on the box: the box is gone")
         log("weston's maximise key on the box: it asked to leave the state, the program runs on")
+        self.box_text_changed(box, start + "x", index)
         self.close_box_by_keys(index, start, "after the maximised box")
 
     def title_bar_actions(self):
