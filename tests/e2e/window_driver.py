@@ -869,7 +869,6 @@ class Driver:
         except Exception as error:  # the report must not fail on a lost display
             return f"(the display did not answer: {type(error).__name__}: {error})"
 
-
     def describe_dialogs(self):
         """The texts of any message box the program shows, as a screen reader would read it."""
         texts = []
@@ -969,9 +968,10 @@ def report_failure(error, program, driver, failure_picture, save=save_picture,
     if program.process.poll() is None:
         log(f"windows: {driver.describe_windows()}")
         if driver.window is None:
-            # The program runs but no window of it was found: what the display holds, and
-            # where the program is.
-            log(f"the display's windows: {driver.describe_screen()}")
+            # The program runs but no window of it was found: what the display holds (an X
+            # display: a Wayland driver has none), and where the program is.
+            if os.environ.get("DISPLAY"):
+                log(f"the display's windows: {driver.describe_screen()}")
             log(f"the program's threads:\n{describe_process(program.process.pid)}")
         dialogs = driver.describe_dialogs()
         if dialogs:
