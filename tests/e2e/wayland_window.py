@@ -289,6 +289,19 @@ class NestedTest(WaylandTest):
                        [name(node) for node in descendants(box)
                         if node.getRole() == pyatspi.ROLE_LABEL and name(node)]))
 
+    def box_left_enlarged(self):
+        """Whether the box's surface has acknowledged a configure that came after its last
+        request to leave a maximised state."""
+        protocol = self.protocol()
+        box = protocol.toplevels()[-1]
+        surfaces = [target for direction, target, message, arguments in protocol.messages
+                    if direction == "request" and message == "get_toplevel" and
+                    f"new id {box}" in arguments]
+        asked = protocol.find("request", "xdg_toplevel.unset_maximized")
+        acks = [i for i in protocol.find("request", "xdg_surface.ack_configure")
+                if protocol.messages[i][1] in surfaces]
+        return bool(asked and acks and acks[-1] > asked[-1]), None
+
     def box_survives_enlarging(self):
         """The error box, maximised by weston's key while it has the keyboard: it asks to leave
         the state, as the main window does, and the program runs on (a box that kept its size
@@ -307,6 +320,9 @@ class NestedTest(WaylandTest):
         if not self.the_box()[0]:
             raise Failure("weston's maximise key on the box: the box is gone")
         log("weston's maximise key on the box: it asked to leave the state, the program runs on")
+        # The box refits to the shorter text once it has left the state, as weston's answer
+        # says: a box that shrank while maximised would be the same error.
+        d.wait_for("the box took weston's answer to its request", self.box_left_enlarged)
         self.box_text_changed(box, start + "x", index)
         self.close_box_by_keys(index, start, "after the maximised box")
 
