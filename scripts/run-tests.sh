@@ -14,7 +14,8 @@
 # which honours taskset): each side step gets an equal part of them, the main step the rest, and
 # a main build that starts once side steps have ended takes their part too. Tests mostly wait (for
 # an X server, a window, a compositor): each side step runs an equal part of CTEST_PARALLEL_LEVEL
-# tests at once (by default one a core), the main step the whole of it. Whatever ends the command,
+# tests at once (by default one a core), at least two where it allows, the main step the whole
+# of it. Whatever ends the command,
 # every step it started is stopped with it.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -72,7 +73,9 @@ main_pid=
 side_build_jobs=$((build_jobs / (${#side_names[@]} + 1)))
 side_test_jobs=$((test_jobs / (${#side_names[@]} + 1)))
 ((side_build_jobs > 0)) || side_build_jobs=1
-((side_test_jobs > 0)) || side_test_jobs=1
+# A side step's tests mostly wait too: two at once where CTEST_PARALLEL_LEVEL allows, or on two
+# cores the sanitizer build's tests, one after the other, end the whole command last.
+((side_test_jobs >= 2)) || side_test_jobs=$((test_jobs < 2 ? test_jobs : 2))
 
 in_own_group() {
     set -m
