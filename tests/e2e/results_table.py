@@ -1,11 +1,14 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: Tarvelin contributors
-"""The drivers' answers: expected_results.tsv, a reviewed table of inputs and what the window
-shows for them, and the form every result text has whatever the inputs.
+"""The drivers' answers: expected_results.tsv, a table of inputs and what the window shows for
+them, computed by an independent model of the calculation (tests/model), and the form every
+result text has whatever the inputs.
 
 A driver compares the window exactly wherever its inputs are a row of the table; between rows it
 checks what it can know without the code under test: the form of the texts, that they changed
-when an input changed and that the same inputs show the same texts.
+when an input changed and that the same inputs show the same texts. A row the model marks (its
+texts depend on how wide the arithmetic is) is no answer: the table leaves it out of its rows,
+so that a driver treats its inputs as any inputs between rows.
 """
 
 import csv
@@ -14,7 +17,7 @@ import os
 import re
 
 TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "expected_results.tsv")
-COLUMNS = 11
+COLUMNS = 12
 
 # A result as "%5.2f" writes it: an optional minus, digits, the separator, two digits, padded
 # with blanks on the left to five characters.
@@ -29,11 +32,12 @@ def error_text(field_text):
 
 class Row:
     """One row: the inputs (a date, a datetime.time, the summer-time box, the four field texts)
-    and either the two result texts (with ".") or the error box's text."""
+    and either the two result texts (with ".") or the error box's text; marked where the
+    binary64 evaluation of the model gives other texts (then self.binary64 holds them)."""
 
     def __init__(self, columns, line):
         date, clock, summer, *fields = columns[:7]
-        altitude, azimuth, error, self.note = columns[7:]
+        altitude, azimuth, error, self.note, binary64 = columns[7:]
         self.date = datetime.date.fromisoformat(date)
         self.clock = datetime.time.fromisoformat(clock)
         if summer not in ("summer", "winter"):
@@ -44,6 +48,7 @@ class Row:
             raise ValueError(f"line {line}: a row has either two results or an error")
         self.results = None if error else (altitude, azimuth)
         self.error = error or None
+        self.binary64 = binary64 or None
         self.line = line
 
     def key(self):
@@ -56,8 +61,10 @@ class Row:
 
 
 class Table:
+    """The rows that are answers (self.rows) and those the model marks (self.marked)."""
+
     def __init__(self, path=TABLE):
-        self.rows = []
+        every = []
         with open(path, encoding="utf-8", newline="") as f:
             numbered = [(number, line) for number, line in enumerate(f, 1)
                         if line.strip() and not line.startswith("#")]
@@ -65,15 +72,17 @@ class Table:
                 [line for _, line in numbered], delimiter="\t")):
             if len(columns) != COLUMNS:
                 raise ValueError(f"{path}, line {number}: {len(columns)} columns, not {COLUMNS}")
-            self.rows.append(Row(columns, number))
-        self.by_key = {}
-        for row in self.rows:
-            if self.by_key.setdefault(row.key(), row) is not row:
-                raise ValueError(f"{path}: line {row.line} repeats line "
-                                 f"{self.by_key[row.key()].line}")
+            every.append(Row(columns, number))
+        seen = {}
+        for row in every:
+            if seen.setdefault(row.key(), row) is not row:
+                raise ValueError(f"{path}: line {row.line} repeats line {seen[row.key()].line}")
+        self.rows = [row for row in every if row.binary64 is None]
+        self.marked = [row for row in every if row.binary64 is not None]
+        self.by_key = {row.key(): row for row in self.rows}
 
     def find(self, date, clock, summer, fields):
-        """The row of exactly these inputs, or None."""
+        """The answer row of exactly these inputs, or None (a marked row is none)."""
         return self.by_key.get((date, clock, summer, tuple(fields)))
 
     def results(self, date, clock, summer, fields, separator="."):
