@@ -191,7 +191,6 @@ class Controls:
             raise Failure(f"the day table's column headers are {[name(h) for h in headers]}")
 
 
-
 class AccessibleWindow:
     """What a driver reads from the program's objects on the bus; a part of window_driver's
     Driver, whose program, frame, frame_box, controls and selected_cell it uses."""

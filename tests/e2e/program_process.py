@@ -28,22 +28,26 @@ class Failure(Exception):
     pass
 
 
-
 START = time.monotonic()
 _deadline = None
+_seconds = None
 
 
-def set_time_limit(seconds):
-    """Bounds every wait from here on by the test's time limit, counted from the driver's start,
-    less a margin for the failure report."""
-    global _deadline
-    _deadline = START + seconds - min(REPORT_SECONDS, seconds / 4)
+def set_time_limit(seconds, start=START):
+    """Bounds every wait from here on by the test's time limit, counted from the driver's start
+    (or from start), less a margin for the failure report."""
+    global _deadline, _seconds
+    _seconds = seconds
+    _deadline = start + seconds - min(REPORT_SECONDS, seconds / 4)
+
+
+def restart_time_limit():
+    """Counts the time limit anew from now, for the next of several runs in one driver."""
+    set_time_limit(_seconds, time.monotonic())
 
 
 def seconds_left():
     return max(0.0, _deadline - time.monotonic())
-
-
 
 
 def deadline():
@@ -56,7 +60,6 @@ set_time_limit(float(os.environ.get(TIME_LIMIT_VARIABLE) or DEFAULT_TIME_LIMIT))
 
 def log(message):
     print(f"e2e [{time.monotonic() - START:5.1f} s] {message}", flush=True)
-
 
 
 def wait_until(what, probe, check=lambda: None):
@@ -129,18 +132,44 @@ def now_in_zone():
     return datetime.datetime.now(zoneinfo.ZoneInfo(ZONE)).replace(tzinfo=None)
 
 
+def stop_process(process):
+    """Ends a child process with SIGTERM, or SIGKILL should it not end at once."""
+    if process.poll() is None:
+        process.send_signal(signal.SIGTERM)
+        try:
+            process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
 
-class Program:
-    """The program under test and the accessibility bus it talks to."""
 
-    def __init__(self, app, bus_launcher, log_path, arguments=(), env=None):
+class AccessibilityBus:
+    """The accessibility bus, started in the test's D-Bus session. Programs started one after
+    another in one session share it: the driver's bindings keep talking to the bus they found
+    first, and would find no program on a bus started after it."""
+
+    def __init__(self, launcher, log_path):
         # The bus logs apart: its daemon names the program's command line when the program
         # activates a service, which is not the program speaking. The bus keeps the test's own
-        # environment; the program may be given another (env).
-        self._bus_log = open(log_path + ".bus", "w")
+        # environment.
         self._log = open(log_path, "w")
-        self._bus = subprocess.Popen([bus_launcher, "--launch-immediately"],
-                                     stdout=self._bus_log, stderr=subprocess.STDOUT)
+        self.process = subprocess.Popen([launcher, "--launch-immediately"], stdout=self._log,
+                                        stderr=subprocess.STDOUT)
+
+    def stop(self):
+        stop_process(self.process)
+        self._log.close()
+
+
+class Program:
+    """The program under test, talking to the accessibility bus given (an AccessibilityBus), or
+    to one of its own started with the launcher given (a path) and stopped with it."""
+
+    def __init__(self, app, bus, log_path, arguments=(), env=None):
+        self._own_bus = not isinstance(bus, AccessibilityBus)
+        self.bus = AccessibilityBus(bus, log_path + ".bus") if self._own_bus else bus
+        self._log = open(log_path, "w")
+        # The program may be given another environment than the test's (env).
         self.process = subprocess.Popen([app, *arguments], env=env, stdout=self._log,
                                         stderr=subprocess.STDOUT)
         self.arguments = list(arguments)
@@ -152,21 +181,14 @@ class Program:
             raise Failure(f"the program ended by itself with exit code {code}")
 
     def stop(self):
-        for process in (self.process, self._bus):
-            if process.poll() is None:
-                process.send_signal(signal.SIGTERM)
-                try:
-                    process.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+        stop_process(self.process)
+        if self._own_bus:
+            self.bus.stop()
         self._log.close()
-        self._bus_log.close()
 
     def output(self):
         with open(self.log_path, errors="replace") as f:
             return f.read()
-
 
 
 def describe_process(pid):

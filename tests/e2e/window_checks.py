@@ -61,7 +61,6 @@ def check_first_result(d, pinned, started):
                     f"{'ticked' if summer else 'unticked'}", date, clock, summer, EXAMPLE_PLACE)
 
 
-
 class Checks:
     """A part of window_driver's Driver: waits for what the program shows and checks it. Uses
     the driver's program, seen and last."""
@@ -187,7 +186,6 @@ def apply_time_options(args):
 def bound_bus_calls(seconds):
     milliseconds = max(int(seconds * 1000), 1000)
     pyatspi.setTimeout(milliseconds, milliseconds)
-
 
 
 def report_failure(error, program, driver, failure_picture, save=save_picture,

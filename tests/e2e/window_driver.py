@@ -40,9 +40,10 @@ class Driver(Checks, XInput, AccessibleWindow):
         self.last = None  # the results as last checked
 
 
-def drive(args, task, success="passed"):
+def drive(args, task, success="passed", bus=None):
     """Starts the program as the common options say and hands a driver to task; returns 0 when
-    task returns, 1 with a failure report when it fails. The program is stopped either way."""
+    task returns, 1 with a failure report when it fails. The program is stopped either way, and
+    the accessibility bus with it unless it was given (bus, an AccessibilityBus)."""
     if args.failure_picture and os.path.exists(args.failure_picture):
         os.remove(args.failure_picture)  # a picture from an earlier run would mislead
     apply_time_options(args)
@@ -53,7 +54,8 @@ def drive(args, task, success="passed"):
     except Failure as error:
         log(f"FAILED: {error}")
         return 1
-    program = Program(args.app, args.bus_launcher, args.log, args.app_arguments, env)
+    program = Program(args.app, bus or args.bus_launcher, args.log, args.app_arguments,
+                      env)
     driver = Driver(program, args.scale)
     try:
         task(driver)
