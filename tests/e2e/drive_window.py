@@ -3,24 +3,24 @@
 # SPDX-FileCopyrightText: Tarvelin contributors
 """Drives Tarvelin's window with real X input events and reads its results back through AT-SPI.
 
-Runs inside private_display.sh's X server and D-Bus session. Without --picture it is the
-end-to-end test; with --picture it types the documented example and grabs the window with the
-title bar a window manager (openbox) puts on it, at the scale factor --scale gives, in the
-locale it runs in. Every control is found on the accessibility bus by its accessible
-name and role, and clicked where its extents there put it.
+Runs inside private_display.sh's X server and D-Bus session. Without --picture it runs the
+end-to-end scenarios (--scenario NAME, repeatable; all of them without it), each on a program
+of its own, each reported on its own: a failure ends its scenario and no other. With --picture
+it types the documented example and grabs the window with the title bar a window manager
+(openbox) puts on it, at the scale factor --scale gives, in the locale it runs in. Every control
+is found on the accessibility bus by its accessible name and role, and clicked where its extents
+there put it.
 
-The test makes the whole input known before it compares a result: the time is typed into the
-time picker after a click on its hour, the date is picked on the calendar (its page turned every
-way there is, the selection going with it; its month reached with the calendar's keyboard, the
-day clicked; its day moved with the keys and years typed into its year's field, each a change
-that recalculates), the place is typed into the four fields, the summer-time box is ticked by the
-mouse and through its accessible action, a field is emptied. Wherever the inputs are a row of
-expected_results.tsv the results must be that row's texts, and an error box its text; between
-rows, where the start's date decides the inputs, they must change with every input that moves
-the Sun and keep a result's form, and the same inputs must show the same texts again. With
---pin-clock the start itself is a row. The result labels are read as a screen reader reads
-them: a label's text is its accessible name. At the end the test closes the window and expects
-the program to exit normally, with code 0.
+Every scenario opens the window (centred, at the scale factor's size, its results those of the
+start: a row of expected_results.tsv with --pin-clock, a result's form on the real clock), makes
+the whole input known before it compares a result, and ends alike: the results kept their right
+edge, no other window is open, and the window closed as a window manager closes it ends the
+program normally, with code 0, without a word about the arguments it does not know. Wherever
+the inputs are a row of the table the results must be that row's texts, and an error box its
+text; between rows, where the start's date decides the inputs, they must change with every input
+that moves the Sun and keep a result's form, and the same inputs must show the same texts again.
+The result labels are read as a screen reader reads them: a label's text is its accessible name.
+A scenario is a function scenario_NAME below; tests/e2e/CMakeLists.txt makes a test of each.
 """
 
 import contextlib
@@ -33,8 +33,9 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from results_table import error_text  # noqa: E402
 from window_driver import (EXAMPLE_CLOCK, EXAMPLE_DATE, EXAMPLE_PLACE,  # noqa: E402
-                           EXAMPLE_TIME, SEPARATOR, TABLE, Failure, argument_parser,
-                           check_first_result, drive, log, now_in_zone, seconds_left)
+                           EXAMPLE_TIME, SEPARATOR, TABLE, AccessibilityBus, Failure,
+                           argument_parser, check_first_result, drive, log, now_in_zone,
+                           restart_time_limit, seconds_left, set_time_limit)
 from window_manager_ready import NotReady, wait_until_managing  # noqa: E402
 
 # Another place (Warsaw), typed first: every field then changes the results, on the way there and
@@ -249,64 +250,63 @@ class WindowTest:
     def result_right_edges(self):
         return [left + width for left, _, width, _ in map(self.d.extents, self.d.controls.results)]
 
-    def run(self):
+    # ---- what every scenario does first and last ----
+
+    def open(self):
+        """Opens the window on its first results; the results keep their right edge from here
+        on and grow to the left."""
         d = self.d
         started = now_in_zone()
         d.open_window()
         check_first_result(d, self.pinned, started)
-        today, start_clock = d.selected_date(), datetime.time.fromisoformat(d.picker_text())
-        # The results keep their right edge and grow to the left.
-        edges = self.result_right_edges()
-        self.start_unticked(today, start_clock)
+        self.edges = self.result_right_edges()
 
-        # The time first: from here on the clock is known, the date still the start's.
+    def reach_example(self, turn_pages=False):
+        """Puts in the documented example from the start, the time first: from there on the
+        clock is known, the date still the start's. A day clicked, then (turn_pages) the page
+        turned every way there is, and the example's month reached with the keyboard. Returns
+        the example's texts, the table's."""
+        d = self.d
+        today, start_clock = d.selected_date(), datetime.time.fromisoformat(d.picker_text())
+        self.start_unticked(today, start_clock)
         type_time(d, *EXAMPLE_TIME)
         if (start_clock.hour, start_clock.minute) == EXAMPLE_TIME:
-            d.expect_same_results("the start's time typed", self.d.last)
+            d.expect_same_results("the start's time typed", d.last)
         else:
-            self.d.expect("time typed", today, EXAMPLE_CLOCK, False, EXAMPLE_PLACE)
+            d.expect("time typed", today, EXAMPLE_CLOCK, False, EXAMPLE_PLACE)
 
-        # A click on another day of the shown month recalculates with that day.
+        # A click on another day of the shown month recalculates with that day, and gives the
+        # calendar the keyboard.
         day = 5 if today.day != 5 else 6
         pick_day(d, day)
         clicked = today.replace(day=day)
-        self.d.expect(f"day {clicked} clicked", clicked, EXAMPLE_CLOCK, False, EXAMPLE_PLACE)
+        d.expect(f"day {clicked} clicked", clicked, EXAMPLE_CLOCK, False, EXAMPLE_PLACE)
 
-        # The page carries the selection. Then a click on the selected day gives the calendar
-        # the keyboard.
-        paged = self.turn_pages(clicked)
-        pick_day(d, day)
-        self.d.expect(f"day {paged} clicked", paged, EXAMPLE_CLOCK, False, EXAMPLE_PLACE)
+        if turn_pages:
+            # The page carries the selection. Then a click on the selected day gives the
+            # calendar the keyboard.
+            paged = self.turn_pages(clicked)
+            pick_day(d, day)
+            d.expect(f"day {paged} clicked", paged, EXAMPLE_CLOCK, False, EXAMPLE_PLACE)
 
         # Paged back with the keyboard to the example's month, and its day clicked.
         d.page_to(EXAMPLE_DATE)
         self.expect_keyboard_date("paged back to the example's month",
                                   EXAMPLE_DATE.replace(day=day), EXAMPLE_CLOCK)
         pick_day(d, EXAMPLE_DATE.day)
-        example = self.d.expect("the example's day clicked", EXAMPLE_DATE, EXAMPLE_CLOCK, False,
-                              EXAMPLE_PLACE)
+        example = d.expect("the example's day clicked", EXAMPLE_DATE, EXAMPLE_CLOCK, False,
+                           EXAMPLE_PLACE)
         if example != example_texts():
             raise Failure(f"the example reads {example}, not {example_texts()}")
+        return example
 
-        # The picker's seconds change nothing.
-        type_time(d, *EXAMPLE_TIME, SECONDS)
-        self.d.expect(f"{SECONDS} seconds typed", EXAMPLE_DATE,
-                    EXAMPLE_CLOCK.replace(second=SECONDS), False, EXAMPLE_PLACE)
-        type_time(d, *EXAMPLE_TIME)
-        d.expect_same_results("the seconds typed back", example)
-
-        # Typing: first another place, then the example's again, each field on its own.
-        place = self.type_place("another place", EXAMPLE_DATE, OTHER_PLACE, EXAMPLE_PLACE)
-        self.type_place("the example's place", EXAMPLE_DATE, EXAMPLE_PLACE, place)
-
-        self.check_keyboard(example)
-        self.check_summer_time(example)
-        self.check_emptied_field(example)
-        self.check_field_text_shown_as_text(example)
-
-        if self.result_right_edges() != edges:
+    def close(self):
+        """The end of every scenario: the results where they were, the window alone, and the
+        program's normal end at the window's closing, silent on its arguments."""
+        d = self.d
+        if self.result_right_edges() != self.edges:
             raise Failure(f"the results {d.results()} end at x={self.result_right_edges()}; "
-                          f"at the start they ended at x={edges}")
+                          f"at the start they ended at x={self.edges}")
         windows = d.visible_windows()
         if windows != [d.window]:
             raise Failure(f"other windows are open: {d.describe_windows()}")
@@ -316,6 +316,68 @@ class WindowTest:
         said = [argument for argument in d.program.arguments if argument in d.program.output()]
         if said:
             raise Failure(f"the program wrote about its arguments {said}")
+
+
+# ---- the scenarios: each starts from a window just opened, and ends as close() says ----
+
+def scenario_calendar(t):
+    """The date picked on the calendar: a day clicked, the page turned with both arrows and the
+    month menu (the selection going along), a click on the year that changes nothing, a year
+    typed, the example's month reached with the keyboard and its day clicked."""
+    t.reach_example(turn_pages=True)
+
+
+def scenario_seconds(t):
+    """The picker's seconds change nothing."""
+    d = t.d
+    example = t.reach_example()
+    type_time(d, *EXAMPLE_TIME, SECONDS)
+    d.expect(f"{SECONDS} seconds typed", EXAMPLE_DATE, EXAMPLE_CLOCK.replace(second=SECONDS),
+             False, EXAMPLE_PLACE)
+    type_time(d, *EXAMPLE_TIME)
+    d.expect_same_results("the seconds typed back", example)
+
+
+def scenario_place(t):
+    """Typing: first another place, then the example's again, each field on its own."""
+    t.reach_example()
+    place = t.type_place("another place", EXAMPLE_DATE, OTHER_PLACE, EXAMPLE_PLACE)
+    t.type_place("the example's place", EXAMPLE_DATE, EXAMPLE_PLACE, place)
+
+
+def scenario_calendar_keyboard(t):
+    """The calendar's keys that move the day, and years typed into its year's field and ended
+    by Tab and by Enter: each recalculates, and the example comes back."""
+    t.check_keyboard(t.reach_example())
+
+
+def scenario_summer_time(t):
+    """The summer-time box ticked and unticked by the mouse and through its accessible action:
+    ticked, the results move; unticked, the example's come back."""
+    t.check_summer_time(t.reach_example())
+
+
+def scenario_emptied_field(t):
+    """An emptied field opens the error box the table gives; the results stay."""
+    t.check_emptied_field(t.reach_example())
+
+
+def scenario_text_set_whole(t):
+    """Texts set into a field whole, as a paste or a screen reader sets them (markup, an image,
+    a wide table, a long text), said by the error box as the characters they are, on one line
+    within two thirds of the screen; the results stay."""
+    t.check_field_text_shown_as_text(t.reach_example())
+
+
+SCENARIOS = {name[len("scenario_"):]: function for name, function in globals().items()
+             if name.startswith("scenario_")}
+
+
+def run_scenario(driver, pinned, scenario):
+    test = WindowTest(driver, pinned)
+    test.open()
+    scenario(test)
+    test.close()
 
 
 @contextlib.contextmanager
@@ -360,16 +422,56 @@ def pose(d, picture):
     log(f"the window is saved in {picture}")
 
 
+def picture_for(path, scenario, several):
+    """Where a scenario's failure picture goes: the path given, or beside it under the
+    scenario's name when several scenarios run."""
+    if not path or not several:
+        return path
+    stem, extension = os.path.splitext(path)
+    return f"{stem}-{scenario}{extension}"
+
+
+def run_scenarios(args):
+    """Runs each scenario named on a program of its own, all on one accessibility bus, each with
+    the whole time limit, and reports each; 1 if any failed."""
+    names = args.scenarios or list(SCENARIOS)
+    picture = args.failure_picture
+    if args.time_limit is not None:
+        set_time_limit(args.time_limit)
+        args.time_limit = None
+    bus = AccessibilityBus(args.bus_launcher, args.log + ".bus")
+    failed = []
+    try:
+        for scenario in names:
+            restart_time_limit()
+            log(f"scenario {scenario}: {' '.join(SCENARIOS[scenario].__doc__.split())}")
+            args.failure_picture = picture_for(picture, scenario, len(names) > 1)
+            if drive(args, lambda d: run_scenario(d, args.pin_clock, SCENARIOS[scenario]),
+                     success=f"scenario {scenario}: passed", bus=bus):
+                failed.append(scenario)
+    finally:
+        bus.stop()
+    if len(names) > 1:
+        log(f"{len(names) - len(failed)} of {len(names)} scenarios passed"
+            f"{'; failed: ' + ', '.join(failed) if failed else ''}")
+    return 1 if failed else 0
+
+
 def main():
     parser = argument_parser(__doc__)
+    parser.add_argument("--scenario", action="append", dest="scenarios", choices=SCENARIOS,
+                        help="run this scenario (repeatable; default: every one)")
     parser.add_argument("--picture", help="grab the window showing the example into this PNG "
                         "instead of running the test")
     args = parser.parse_args()
+    if not os.access(args.app, os.X_OK):
+        log(f"FAILED: no executable at {args.app}")
+        return 1
 
     if args.picture:
         with window_manager():
             return drive(args, lambda driver: pose(driver, args.picture), success="done")
-    return drive(args, lambda driver: WindowTest(driver, args.pin_clock).run())
+    return run_scenarios(args)
 
 
 if __name__ == "__main__":

@@ -11,7 +11,7 @@ Enter, Space, Up, Down, Page Up, Page Down, Escape); now and then the summer-tim
 through its accessible action, as a screen reader does, and every so often the inputs are steered
 back to a row of expected_results.tsv through real input (the fields typed, the year typed, the
 month picked, the box clicked, the time typed, then the day clicked). The controls are found
-on the accessibility bus by name and role (window_driver.py), and a click lands where a
+on the accessibility bus by name and role (accessible_window.py), and a click lands where a
 control's extents there put it.
 After every event the test waits until the program has handled it, then reads the controls and
 the results back through AT-SPI and checks:

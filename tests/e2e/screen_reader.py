@@ -4,7 +4,7 @@
 """Uses Tarvelin's window as a screen reader user would, through AT-SPI and the keyboard alone.
 
 Runs inside private_display.sh's X server and D-Bus session. The controls are found on the bus
-by accessible name and role, as every driver finds them (window_driver.py): each input must be
+by accessible name and role, as every driver finds them (accessible_window.py): each input must be
 there exactly once under its Polish name and with its role, and each result is found through
 the caption that labels it. No mouse is used: the documented example is put in with the keyboard
 (the calendar paged and stepped with its keys, the summer-time box unticked with Space should
