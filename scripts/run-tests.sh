@@ -133,7 +133,10 @@ side_test_jobs=$((test_jobs / (${#side_names[@]} + 1)))
 # runs last has every core; a fixed part for each step left the Windows Qt build of a first run
 # on its part alone for minutes after every other step had ended. (Ninja takes no jobserver, so
 # the steps cannot hand jobs to one another; more compilers than cores cost some memory, about a
-# gigabyte a job at worst, which the machines this runs on have.)
+# gigabyte a job at worst, which the machines this runs on have.) On 4 cores the main build and
+# the sanitizer build side by side ended after 82 s and 74 s with one job each, as the fixed parts
+# gave there, and after 27 s and 42 s with four each, the sanitizer's at nice 10 (alone they take
+# 21 s and 20 s).
 start_side_steps() {
     local i name
     for i in "${!side_names[@]}"; do
