@@ -28,12 +28,9 @@ set(TARVELIN_TEST_LOCALES C pl_PL en_US de_DE ar_EG fa_IR hi_IN)
 set(TARVELIN_TEST_LOCPATH ${CMAKE_BINARY_DIR}/locales)
 
 # Makes the locales into TARVELIN_TEST_LOCPATH at build time, from the sources of Debian's
-# locales package, with the build's other targets. Once per build tree.
+# locales package, with the build's other targets. Called once, in the top folder of the build,
+# before its tests (the target is then no folder's of the tests, which list their own targets).
 function(tarvelin_make_test_locales)
-    get_property(made GLOBAL PROPERTY tarvelin_test_locales_made)
-    if(made)
-        return()
-    endif()
     set_property(GLOBAL PROPERTY tarvelin_test_locales_made TRUE)
     find_program(TARVELIN_LOCALEDEF localedef REQUIRED)
     set(sources /usr/share/i18n/locales)
@@ -55,6 +52,14 @@ function(tarvelin_make_test_locales)
     add_custom_target(tarvelin_test_locales ALL DEPENDS ${outputs})
 endfunction()
 
+function(tarvelin_require_test_locales)
+    get_property(made GLOBAL PROPERTY tarvelin_test_locales_made)
+    if(NOT made)
+        message(FATAL_ERROR "The tests run with the build's locales: call "
+            "tarvelin_make_test_locales() before adding them, or set TARVELIN_NO_TEST_LOCALES")
+    endif()
+endfunction()
+
 # tarvelin_test_kind(<kind or "kind;kind"> <test>...): labels the tests with their kind (a test
 # that needs what two kinds need carries both) and gives them the build's locales. In a build
 # whose every test runs elsewhere (for another processor, or for Windows under Wine)
@@ -71,7 +76,7 @@ function(tarvelin_test_kind kinds)
     endforeach()
     set_property(TEST ${ARGN} APPEND PROPERTY LABELS ${kinds})
     if(NOT TARVELIN_NO_TEST_LOCALES)
-        tarvelin_make_test_locales()
+        tarvelin_require_test_locales()
         set_property(TEST ${ARGN} APPEND PROPERTY ENVIRONMENT LOCPATH=${TARVELIN_TEST_LOCPATH})
     endif()
 endfunction()
@@ -85,7 +90,7 @@ function(tarvelin_discover_tests target kind)
     if(NOT kind IN_LIST TARVELIN_TEST_KINDS)
         message(FATAL_ERROR "${kind} is no kind of test (${TARVELIN_TEST_KINDS})")
     endif()
-    tarvelin_make_test_locales()
+    tarvelin_require_test_locales()
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
         PROPERTIES LABELS ${kind} ENVIRONMENT LOCPATH=${TARVELIN_TEST_LOCPATH})
 endfunction()
