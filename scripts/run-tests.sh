@@ -102,8 +102,8 @@ dpkg_before=$(dpkg_log_state)
 etc_unchanged() {
     etc_listing >"$logs/etc-after.txt"
     local changed
-    changed=$(diff "$logs/etc-before.txt" "$logs/etc-after.txt" | sed -n 's/^[<>] [^ ]* [^ ]* [^ ]* [^ ]* //p' |
-        LC_ALL=C sort -u)
+    changed=$(diff "$logs/etc-before.txt" "$logs/etc-after.txt" |
+        sed -n 's/^[<>] [^ ]* [^ ]* [^ ]* [^ ]* //p' | LC_ALL=C sort -u)
     if [ -n "$changed" ] && [ "$(dpkg_log_state)" != "$dpkg_before" ]; then
         changed=$(while read -r path; do
             dpkg-query -S "$path" >/dev/null 2>&1 || [ "$path" = /etc/ld.so.cache ] || echo "$path"
@@ -132,8 +132,8 @@ side_test_jobs=$((test_jobs / (${#side_names[@]} + 1)))
 # short and its tests mostly wait), the side steps share the rest among themselves, and whatever
 # runs last has every core; a fixed part for each step left the Windows Qt build of a first run
 # on its part alone for minutes after every other step had ended. (Ninja takes no jobserver, so
-# the steps cannot hand jobs to one another; more compilers than cores cost some memory, about a
-# gigabyte a job at worst, which the machines this runs on have.) On 4 cores the main build and
+# the steps cannot hand jobs to one another; more compilers than cores at once cost memory rather
+# than time.) On 4 cores the main build and
 # the sanitizer build side by side ended after 82 s and 74 s with one job each, as the fixed parts
 # gave there, and after 27 s and 42 s with four each, the sanitizer's at nice 10 (alone they take
 # 21 s and 20 s).

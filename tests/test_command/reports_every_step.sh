@@ -72,8 +72,8 @@ for case in "${cases[@]}"; do
     rm -f "$work/main-ended"
     status=0
     output=$(cd "$work" && PATH="$work/bin:$PATH" STAND_IN_WORK=$work STAND_IN_FAIL=$failing \
-        CMAKE_BUILD_PARALLEL_LEVEL=2 CTEST_PARALLEL_LEVEL=2 bash "$tree/scripts/run-tests.sh" 2>&1) ||
-        status=$?
+        CMAKE_BUILD_PARALLEL_LEVEL=2 CTEST_PARALLEL_LEVEL=2 \
+        bash "$tree/scripts/run-tests.sh" 2>&1) || status=$?
     ((status == expected)) || fail "exit status $status, not $expected"
     for step in "${side_steps[@]}"; do
         step_status=0
