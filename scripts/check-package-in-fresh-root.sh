@@ -161,11 +161,12 @@ xvfb_pid=
 bounded_pid=
 program_pid=
 
-# Ends a process group started in the background, and waits for it.
+# Ends a process group started in the background (timeout leads one of its own), and waits for
+# it; nothing where none runs.
+# shellcheck source=scripts/process_groups.sh
+source "$here/process_groups.sh"
 stop_group() {
-    [ -n "$1" ] || return 0
-    kill -TERM -- "-$1" 2>/dev/null || kill -TERM "$1" 2>/dev/null || true
-    wait "$1" 2>/dev/null || true
+    [ -z "$1" ] || stop_process_group "$1"
 }
 
 # The mounts need no undoing: they end with the namespace, when this, its first process, ends.
@@ -176,10 +177,7 @@ cleanup() {
     trap '' INT TERM HUP
     stop_group "$program_pid"
     stop_group "$bounded_pid"
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
+    stop_group "$xvfb_pid"
     # The pictures belong to whoever owns the build tree, not to root.
     [ ! -e "$pictures" ] || chown -R --reference="$build" "$pictures" || true
     exit "$status"

@@ -57,25 +57,11 @@ slots=$((build_jobs < ${#targets[@]} ? build_jobs : ${#targets[@]}))
 target_build_jobs=$((build_jobs / slots))
 target_test_jobs=$((test_jobs / slots > 0 ? test_jobs / slots : 1))
 
-# Each child runs in a process group of its own (job control on while it starts), ended with
-# everything in it when this script ends, however it ends.
-declare -A children=()
-start_child() {
-    set -m
-    "$@" &
-    set +m
-    children[$!]=yes
-}
-stop_children() {
-    local child
-    for child in "${!children[@]}"; do
-        kill -TERM -- "-$child" 2>/dev/null || true
-    done
-    wait 2>/dev/null || true
-}
-trap stop_children EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+# Each child runs in a process group of its own, ended with everything in it when this script
+# ends, however it ends.
+# shellcheck source=scripts/process_groups.sh
+source "$root/scripts/process_groups.sh"
+stop_process_groups_on_exit
 
 # configure_and_build <folder> <jobs> <target or ""> [cmake options...]
 configure_and_build() {
@@ -129,7 +115,7 @@ run_target() {
 start=$(date +%s)
 sysroot_pid=
 if ((${#qt_sysroots[@]})); then
-    start_child "$root/scripts/cross-sysroot.sh" "$out/sysroot" "${qt_sysroots[@]}" \
+    start_process_group "$root/scripts/cross-sysroot.sh" "$out/sysroot" "${qt_sysroots[@]}" \
         >"$out/sysroot.log" 2>&1
     sysroot_pid=$!
 fi
@@ -184,7 +170,7 @@ declare -A running=()
 failed=()
 while ((${#queue[@]} + ${#running[@]})); do
     while ((${#queue[@]})) && ((${#running[@]} < slots)) && ready "${queue[0]}"; do
-        start_child run_target "${queue[0]}"
+        start_process_group run_target "${queue[0]}"
         running[$!]=${queue[0]}
         queue=("${queue[@]:1}")
     done
@@ -192,7 +178,7 @@ while ((${#queue[@]} + ${#running[@]})); do
     ended=
     wait -n -p ended || status=$?
     [ -n "$ended" ] || { echo "cross tests: nothing left to wait for" >&2; exit 1; }
-    unset "children[$ended]"
+    forget_process_group "$ended"
     if [ "$ended" = "$sysroot_pid" ]; then
         sysroot_ended
     elif [ -n "${running[$ended]:-}" ]; then

@@ -10,23 +10,39 @@
 # Debian's source (built once per machine into a cache), its installer and its tests under Wine
 # (windows). The benchmarks are built, not run.
 #
+# Every step runs to its end whatever another does: the command shows each step's output and
+# status, then exits with the combined result (non-zero if any step failed). It also fails when a
+# file under /etc changed while it ran: the tests leave the machine's configuration alone (only
+# install-deps.sh, before the steps, changes it, through apt).
+#
 # The command runs CMAKE_BUILD_PARALLEL_LEVEL build jobs at once (by default one a core: nproc,
-# which honours taskset): each side step gets an equal part of them, the main step the rest, and
-# a main build that starts once side steps have ended takes their part too. Tests mostly wait (for
+# which honours taskset), and so does each side step, at a lower priority (nice 10): the kernel
+# gives the main step the cores it can use and the side steps the rest, and a side step that runs
+# alone at the end (the Windows Qt build of a first run) takes every core. Tests mostly wait (for
 # an X server, a window, a compositor): each side step runs an equal part of CTEST_PARALLEL_LEVEL
 # tests at once (by default one a core), at least two where it allows, the main step the whole
-# of it. Whatever ends the command,
-# every step it started is stopped with it.
+# of it. Whatever ends the command, every step it started is stopped with it.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# shellcheck source=scripts/process_groups.sh
+source "$root/scripts/process_groups.sh"
+stop_process_groups_on_exit
 "$root/scripts/install-deps.sh"
 # Every build of the test command treats a warning as an error (scripts/build.sh).
 export TARVELIN_WERROR=ON
 # The package's check in a fresh Debian system (the tests package_in_fresh_root and
 # fresh_root_check_killed) makes that system as root: asked for once, here, when the command does
-# not run as root; without it those tests are skipped.
-if [ "$(id -u)" -ne 0 ]; then
-    sudo -v || echo "no root rights: the fresh-system tests will be skipped" >&2
+# not run as root and sudo is installed, and kept fresh while the command runs (sudo forgets it
+# after some minutes). Where sudo is installed but gives no rights those tests fail; where it is
+# not, they are skipped.
+sudo_keeper=
+if [ "$(id -u)" -ne 0 ] && command -v sudo >/dev/null; then
+    if sudo -v; then
+        start_process_group bash -c 'while sudo -n -v 2>/dev/null; do sleep 60; done'
+        sudo_keeper=$!
+    else
+        echo "no root rights through sudo: the fresh-system tests will fail" >&2
+    fi
 fi
 
 cores=$(nproc)
@@ -66,108 +82,153 @@ side_step sanitize env ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 side_step fuzz env CC=clang-14 CXX=clang++-14 "$root/scripts/build-and-test.sh" \
     "$root/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVELIN_FUZZ=ON
 
+# ---- What the machine's configuration is, to find what the run changed ----
+
+# Each file, link and folder under /etc with its type, mode, size and time of change; what cannot
+# be read is left out, the same before and after.
+etc_listing() {
+    find /etc -xdev -printf '%y %m %s %T@ %p\n' 2>/dev/null | LC_ALL=C sort -k5 || true
+}
+dpkg_log=/var/log/dpkg.log
+dpkg_log_state() {
+    stat -c '%s %Y' "$dpkg_log" 2>/dev/null || true
+}
+etc_listing >"$logs/etc-before.txt"
+dpkg_before=$(dpkg_log_state)
+
+# Fails, naming them, when files under /etc changed since the start of the steps. Where apt or
+# dpkg ran meanwhile (another program's apt-get, on this machine), the files of packages are its
+# own and pass.
+etc_unchanged() {
+    etc_listing >"$logs/etc-after.txt"
+    local changed
+    changed=$(diff "$logs/etc-before.txt" "$logs/etc-after.txt" |
+        sed -n 's/^[<>] [^ ]* [^ ]* [^ ]* [^ ]* //p' | LC_ALL=C sort -u)
+    if [ -n "$changed" ] && [ "$(dpkg_log_state)" != "$dpkg_before" ]; then
+        changed=$(while read -r path; do
+            dpkg-query -S "$path" >/dev/null 2>&1 || [ "$path" = /etc/ld.so.cache ] || echo "$path"
+        done <<<"$changed")
+    fi
+    if [ -n "$changed" ]; then
+        echo "files under /etc changed while the steps ran (the listings: build-logs/etc-*.txt):"
+        sed 's/^/    /' <<<"$changed"
+        return 1
+    fi
+    echo "nothing under /etc changed"
+}
+
 # ---- Running steps: each in a process group of its own, stopped with the command ----
-declare -A side_pid=()
-main_pid=
-# The side steps' part: an equal part for each, and for the main step.
-side_build_jobs=$((build_jobs / (${#side_names[@]} + 1)))
+
+declare -A side_pid=() step_status=()
+steps=(main "${side_names[@]}")
+# A side step's tests: an equal part of CTEST_PARALLEL_LEVEL, and at least two where it allows,
+# since they mostly wait, or on two cores the sanitizer build's tests, one after the other, end
+# the whole command last.
 side_test_jobs=$((test_jobs / (${#side_names[@]} + 1)))
-((side_build_jobs > 0)) || side_build_jobs=1
-# A side step's tests mostly wait too: two at once where CTEST_PARALLEL_LEVEL allows, or on two
-# cores the sanitizer build's tests, one after the other, end the whole command last.
 ((side_test_jobs >= 2)) || side_test_jobs=$((test_jobs < 2 ? test_jobs : 2))
 
-in_own_group() {
-    set -m
-    "$@" &
-    set +m
-}
-
-stop_all() {
-    local pid
-    for pid in $main_pid "${side_pid[@]}"; do
-        kill -TERM -- "-$pid" 2>/dev/null || true
-    done
-    wait 2>/dev/null || true
-}
-trap stop_all EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-
-# The side steps run at a lower priority than the main step, their output in build-logs/.
+# Build jobs: every step gets the whole of CMAKE_BUILD_PARALLEL_LEVEL, the side steps at nice 10.
+# The kernel then shares the cores by priority: the main step takes what it can use (its build is
+# short and its tests mostly wait), the side steps share the rest among themselves, and whatever
+# runs last has every core; a fixed part for each step left the Windows Qt build of a first run
+# on its part alone for minutes after every other step had ended. (Ninja takes no jobserver, so
+# the steps cannot hand jobs to one another; more compilers than cores at once cost memory rather
+# than time.) On 4 cores the main build and
+# the sanitizer build side by side ended after 82 s and 74 s with one job each, as the fixed parts
+# gave there, and after 27 s and 42 s with four each, the sanitizer's at nice 10 (alone they take
+# 21 s and 20 s).
 start_side_steps() {
     local i name
     for i in "${!side_names[@]}"; do
         name=${side_names[i]}
-        in_own_group env CMAKE_BUILD_PARALLEL_LEVEL="$side_build_jobs" \
+        start_process_group env CMAKE_BUILD_PARALLEL_LEVEL="$build_jobs" \
             CTEST_PARALLEL_LEVEL="$side_test_jobs" nice -n 10 bash -c \
             "${side_commands[i]}"'; status=$?; echo "(the step took $SECONDS s)"; exit $status' \
             >"$logs/$name.log" 2>&1
         side_pid[$name]=$!
     done
-    echo "side steps: ${side_names[*]}, $side_build_jobs build jobs and $side_test_jobs tests" \
-        "each (build-logs/)"
-}
-
-# The build jobs left to the main step: all but the part of each side step still running.
-main_share() {
-    local running=0 name
-    for name in "${!side_pid[@]}"; do
-        ! kill -0 "${side_pid[$name]}" 2>/dev/null || running=$((running + 1))
-    done
-    main_build_jobs=$((build_jobs - running * side_build_jobs))
-    ((main_build_jobs > 0)) || main_build_jobs=1
+    echo "side steps: ${side_names[*]}, $build_jobs build jobs at nice 10 and $side_test_jobs" \
+        "tests each (build-logs/)"
 }
 
 # A main step, waited for in the background so that a signal stops it at once.
 main_step() {
-    in_own_group "$@"
-    main_pid=$!
-    local status=0
-    wait "$main_pid" || status=$?
-    main_pid=
+    start_process_group "$@"
+    local pid=$! status=0
+    wait "$pid" || status=$?
+    forget_process_group "$pid"
     return "$status"
 }
 
 # main_build <build folder> [cmake option...]
 main_build() {
-    main_share
-    local started=$SECONDS
-    main_step env CMAKE_BUILD_PARALLEL_LEVEL="$main_build_jobs" "$root/scripts/build.sh" "$@"
-    echo "---- built ${1#"$root/"} with $main_build_jobs jobs in $((SECONDS - started)) s"
+    local started=$SECONDS status=0
+    main_step env CMAKE_BUILD_PARALLEL_LEVEL="$build_jobs" "$root/scripts/build.sh" "$@" ||
+        status=$?
+    echo "---- built ${1#"$root/"} with $build_jobs jobs in $((SECONDS - started)) s" \
+        "(exit status $status)"
+    return "$status"
 }
 
 # main_ctest <build folder> [variable=value...]: the whole of CTEST_PARALLEL_LEVEL, beside the
 # side steps' parts, since tests mostly wait.
 main_ctest() {
-    local dir=$1 started=$SECONDS
+    local dir=$1 started=$SECONDS status=0
     shift
-    main_step env "$@" ctest --test-dir "$dir" --output-on-failure --parallel "$test_jobs"
-    echo "---- tested ${dir#"$root/"}, $test_jobs at a time, in $((SECONDS - started)) s"
+    main_step env "$@" ctest --test-dir "$dir" --output-on-failure --parallel "$test_jobs" ||
+        status=$?
+    echo "---- tested ${dir#"$root/"}, $test_jobs at a time, in $((SECONDS - started)) s" \
+        "(exit status $status)"
+    return "$status"
 }
 
-# Waits for the side steps and shows their output; fails when any failed.
+# Waits for each side step and shows its output and status, whatever the others did.
 finish_side_steps() {
-    local name status failed=()
+    local name status
     for name in "${side_names[@]}"; do
         status=0
         wait "${side_pid[$name]}" || status=$?
+        forget_process_group "${side_pid[$name]}"
+        step_status[$name]=$status
         echo "---- side step $name (exit status $status):"
         cat "$logs/$name.log"
-        ((status == 0)) || failed+=("$name")
     done
-    side_pid=()
+}
+
+# One line a step, and the combined result.
+report() {
+    local name failed=()
+    echo "---- steps:"
+    for name in "${steps[@]}" etc; do
+        if [ "${step_status[$name]}" = 0 ]; then
+            echo "    $name: passed"
+        else
+            echo "    $name: FAILED (${step_status[$name]})"
+            failed+=("$name")
+        fi
+    done
     if ((${#failed[@]})); then
-        echo "side steps FAILED: ${failed[*]}" >&2
+        echo "FAILED: ${failed[*]}; $SECONDS s in all" >&2
         return 1
     fi
+    echo "all steps passed in $SECONDS s"
 }
 
 start_side_steps
 
+status=0
 main_build "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${unity[@]}" \
-    -DTARVELIN_SANITIZE=OFF -DTARVELIN_BUILD_TESTS=ON -DTARVELIN_BUILD_BENCH=ON
-main_ctest "$root/build"
+    -DTARVELIN_SANITIZE=OFF -DTARVELIN_BUILD_TESTS=ON -DTARVELIN_BUILD_BENCH=ON || status=$?
+if ((status == 0)); then
+    main_ctest "$root/build" || status=$?
+else
+    echo "---- the main build failed: its tests are not run"
+fi
+step_status[main]=$status
 
 finish_side_steps
-echo "all steps passed in $SECONDS s"
+status=0
+etc_unchanged || status=$?
+step_status[etc]=$status
+[ -z "$sudo_keeper" ] || stop_process_group "$sudo_keeper"
+report

@@ -33,18 +33,13 @@ work=$(mktemp -d -t tarvelin-display.XXXXXX)
 chmod 0700 "$work"
 xvfb_pid=
 
+# shellcheck source=scripts/process_groups.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/process_groups.sh"
 cleanup() {
-    local status=$?
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
+    [ -z "$xvfb_pid" ] || stop_process_group "$xvfb_pid"
     rm -rf "$work"
-    exit "$status"
 }
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+stop_process_groups_on_exit cleanup
 
 # Xvfb picks a free display number itself and writes it to the descriptor once it accepts
 # connections, so parallel runs never collide. The read below waits for that line, or for the end

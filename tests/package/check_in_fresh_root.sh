@@ -19,8 +19,15 @@ margin=30
 
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
+    # Where sudo is installed the test runs, as the README says: rights it does not give are a
+    # failure, not a skip. Only a system without sudo skips it.
     if ! sudo -n true 2>/dev/null; then
-        echo "skipped: a fresh system can only be made as root (or with sudo rights)"
+        if command -v sudo >/dev/null; then
+            echo "FAILED: a fresh system can only be made as root, and sudo asks for a password or refuses: run the tests as" \
+                "root, or after sudo -v (the test command asks for it at its start)"
+            exit 1
+        fi
+        echo "skipped: a fresh system can only be made as root, and there is no sudo"
         exit 77
     fi
     as_root=(sudo -n)

@@ -15,14 +15,21 @@
 # before. Runs in a mount namespace of its own whose mounts are shared, as systemd shares the
 # host's: a mount the check let out would propagate into it just as into such a host's, and no
 # other program's mounts change the table compared. Needs root (or sudo without a password), as
-# the check does; skipped otherwise.
+# the check does: it fails without them where sudo is installed, and is skipped only where not.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/installed_tree.sh"
 
 if [ "$(id -u)" -ne 0 ]; then
+    # Where sudo is installed the test runs, as the README says: rights it does not give are a
+    # failure, not a skip. Only a system without sudo skips it.
     if ! sudo -n true 2>/dev/null; then
-        echo "skipped: the check can only be run as root (or with sudo rights)"
+        if command -v sudo >/dev/null; then
+            echo "FAILED: the check can only be run as root, and sudo asks for a password or refuses: run the tests as" \
+                "root, or after sudo -v (the test command asks for it at its start)"
+            exit 1
+        fi
+        echo "skipped: the check can only be run as root, and there is no sudo"
         exit 77
     fi
     exec sudo -n bash "$0" "$@"

@@ -1,0 +1,70 @@
+# SPDX-License-Identifier: MIT
+# SPDX-FileCopyrightText: Tarvelin contributors
+#
+# Fails when a test of the build carries no label naming its kind, or a label that names none:
+#   cmake -DCTEST=<ctest> -DBUILD_DIR=<build tree> -DKINDS=<kind,kind...> -P check_test_kinds.cmake
+# It reads the tests as ctest lists them (--show-only=json-v1), GoogleTest's discovered ones with
+# them; -DLISTING=<file> reads such a listing from the file instead.
+cmake_minimum_required(VERSION 3.25)
+string(REPLACE "," ";" kinds "${KINDS}")
+if(LISTING)
+    file(READ ${LISTING} listing)
+    set(BUILD_DIR ${LISTING})
+else()
+    execute_process(COMMAND ${CTEST} --show-only=json-v1 --test-dir ${BUILD_DIR}
+        OUTPUT_VARIABLE listing RESULT_VARIABLE status ERROR_VARIABLE errors)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "ctest could not list the tests (${status}): ${errors}")
+    endif()
+endif()
+
+string(JSON count LENGTH "${listing}" tests)
+if(count EQUAL 0)
+    message(FATAL_ERROR "ctest lists no tests in ${BUILD_DIR}")
+endif()
+set(problems)
+math(EXPR last "${count} - 1")
+# Each test's entry taken out once: a look-up in the whole listing parses all of it again.
+string(JSON tests GET "${listing}" tests)
+foreach(index RANGE ${last})
+    string(JSON test GET "${tests}" ${index})
+    string(JSON name GET "${test}" name)
+    set(labels)
+    string(JSON property_count ERROR_VARIABLE none LENGTH "${test}" properties)
+    if(NOT none AND property_count GREATER 0)
+        math(EXPR last_property "${property_count} - 1")
+        foreach(property RANGE ${last_property})
+            string(JSON property_name GET "${test}" properties ${property} name)
+            if(property_name STREQUAL "LABELS")
+                string(JSON label_count LENGTH "${test}" properties ${property} value)
+                set(label_index 0)
+                while(label_index LESS label_count)
+                    string(JSON label GET "${test}" properties ${property} value ${label_index})
+                    list(APPEND labels ${label})
+                    math(EXPR label_index "${label_index} + 1")
+                endwhile()
+            endif()
+        endforeach()
+    endif()
+    set(kind_found FALSE)
+    foreach(label ${labels})
+        if(label IN_LIST kinds)
+            set(kind_found TRUE)
+        else()
+            list(APPEND problems "${name}: the label ${label} is no kind")
+        endif()
+    endforeach()
+    if(NOT kind_found)
+        list(APPEND problems "${name}: no kind")
+    endif()
+endforeach()
+
+if(problems)
+    # One line a problem, as it stands (a fatal error's text is reflowed).
+    foreach(problem ${problems})
+        message("${problem}")
+    endforeach()
+    message(FATAL_ERROR "Every test is labelled with its kind, one of ${KINDS} "
+        "(tarvelin_test_kind in cmake/TestKinds.cmake)")
+endif()
+message(STATUS "${count} tests, each with its kind")
