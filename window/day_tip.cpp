@@ -87,7 +87,7 @@ void DayTip::resultsShown(const tarvelin::ControlValues& values) {
         describe();
     if (tip_ && tip_->isVisible()) {
         if (const std::optional<Day> day = computeDay())
-            fillTip(*day);
+            fillTip(*day, tip_->devicePixelRatioF());
     }
 }
 
@@ -114,9 +114,8 @@ QStringList DayTip::lines() const {
     return day ? day->lines : QStringList();
 }
 
-void DayTip::fillTip(const Day& day) {
+void DayTip::fillTip(const Day& day, qreal ratio) {
     tipLines_->setText(day.lines.join(u'\n'));
-    const qreal ratio = tip_->devicePixelRatioF();
     const QImage picture =
         tarvelin::DrawDayPicture(day.place, day.day, day.moment, ratio,
                                  tarvelin::DayPictureColorsFor(tip_->palette()));
@@ -135,10 +134,12 @@ void DayTip::showTip(const QPoint& globalPos) {
         tipPicture_ = PlainLabel(tip_, "dayTipPicture");
         tipPicture_->setFixedSize(tarvelin::DayPictureSize);
     }
-    fillTip(*day);
+    // Drawn for the screen under the pointer, where the tip goes.
+    const QScreen* screen = QGuiApplication::screenAt(globalPos);
+    fillTip(*day, screen ? screen->devicePixelRatio() : tip_->devicePixelRatioF());
     // Below and right of the pointer, as tooltips go, and on its screen.
     QRect area(globalPos + QPoint(2, 16), tip_->size());
-    if (const QScreen* screen = QGuiApplication::screenAt(globalPos)) {
+    if (screen) {
         const QRect available = screen->availableGeometry();
         if (area.right() > available.right())
             area.moveRight(available.right());

@@ -53,7 +53,7 @@ private:
     struct Day;
     std::optional<Day> computeDay() const;
     void showTip(const QPoint& globalPos);
-    void fillTip(const Day& day);
+    void fillTip(const Day& day, qreal devicePixelRatio);
     void hideTip();
     bool pointerOverGroup() const;
     void describe();

@@ -106,6 +106,12 @@ private slots:
         QWidget* shown = tip()->tipWindow();
         QVERIFY(shown->width() >= tarvelin::DayPictureSize.width());
         QVERIFY(shown->height() > tarvelin::DayPictureSize.height());
+        // The picture is drawn at the screen's resolution and shown at its size at 96 dpi.
+        auto* picture = shown->findChild<QLabel*>(QStringLiteral("dayTipPicture"));
+        const qreal ratio = shown->devicePixelRatioF();
+        QCOMPARE(picture->size(), tarvelin::DayPictureSize);
+        QCOMPARE(picture->pixmap().devicePixelRatio(), ratio);
+        QCOMPARE(picture->pixmap().size(), tarvelin::DayPictureSize * ratio);
         const QImage painted = shown->grab().toImage();
         const QColor curve = tarvelin::DayPictureColorsFor(shown->palette()).curve;
         int curvePixels = 0;
