@@ -163,7 +163,13 @@ bool DayTip::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::ToolTip:
         if (watched != group_->window()) {
-            showTip(static_cast<QHelpEvent*>(event)->globalPos());
+            // Nothing may leave towards Qt's event delivery: a tip that cannot be made is not
+            // shown.
+            try {
+                showTip(static_cast<QHelpEvent*>(event)->globalPos());
+            } catch (const std::exception&) {
+                hideTip();
+            }
             return values_.has_value(); // before the first result there is no tooltip
         }
         break;
