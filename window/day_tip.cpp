@@ -192,8 +192,10 @@ bool DayTip::eventFilter(QObject* watched, QEvent* event) {
 
 void DayTip::describe() {
     const QString description = lines().join(u'\n');
+    // A change of the time alone leaves the day as it was: a screen reader hears no change then.
     for (QLabel* result : {altitude_, azimuth_})
-        result->setAccessibleDescription(description);
+        if (result->accessibleDescription() != description)
+            result->setAccessibleDescription(description);
 }
 
 void DayTip::accessibilityActiveChanged(bool active) {
