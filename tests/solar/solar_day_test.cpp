@@ -11,6 +11,7 @@
 #include <solar/solar_day.h>
 #include <solar/solar_position.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -151,6 +152,35 @@ INSTANTIATE_TEST_SUITE_P(
         // A latitude typed beyond the spin range is computed with the same formulas.
         DayCase{"typedLatitude95", 2009, 11, 5, 1, 95.16, 19.01, Shape::DownAllDay}),
     [](const testing::TestParamInfo<DayCase>& row) { return std::string(row.param.name); });
+
+// Twice a month through a year beyond each polar circle, far from the clock's meridian: polar
+// days and nights and the days between, among them a day with two sets (69.5 N, 120 W) and one
+// with a single set (69.5 N, 150 W).
+TEST(SolarDay, agreesWithTheScanBeyondThePolarCircles) {
+    const std::pair<double, double> places[] = {{69.5, -120.0}, {69.5, -150.0}, {-68.5, -60.0}};
+    for (const auto& [latitude, longitude] : places) {
+        for (int month = 1; month <= 12; ++month) {
+            for (int day : {1, 16}) {
+                // Any shape: the scan says which each day is.
+                const DayCase c{"sweep", 2025, month, day, 1, latitude, longitude,
+                                Shape::RiseThenSet};
+                const ScannedDay expected = Scan(c);
+                const SolarDay found = solar::ComputeSolarDay(PlaceOf(c));
+                const std::string at = std::to_string(latitude) + ", " +
+                                       std::to_string(longitude) + " on " +
+                                       std::to_string(month) + "-" + std::to_string(day);
+                ASSERT_EQ(found.Events.size(), expected.events.size()) << at;
+                for (std::size_t i = 0; i < found.Events.size(); ++i) {
+                    EXPECT_EQ(found.Events[i].Kind, expected.events[i].first) << at;
+                    EXPECT_EQ(found.Events[i].Second, expected.events[i].second) << at;
+                }
+                EXPECT_EQ(found.AboveAtStart, expected.upAtStart) << at;
+                EXPECT_EQ(found.CulminationSecond, expected.highestSecond) << at;
+                EXPECT_EQ(found.SecondsAbove, expected.secondsUp) << at;
+            }
+        }
+    }
+}
 
 TEST(SolarDay, altitudeAtASecondIsThePositionAtThatClockReading) {
     const DayCase example{"example", 2009, 11, 5, 1, 50.16, 19.01, Shape::RiseThenSet};
