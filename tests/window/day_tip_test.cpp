@@ -21,13 +21,18 @@ Q_DECLARE_METATYPE(solar::DayPlace)
 
 namespace {
 
-// Lines written with ',' for the decimal separator, as the results show them.
+// Lines written with the decimal comma, in the regional decimal separator as the results show
+// numbers. A comma followed by a blank ("11:27, 24,06°") is punctuation and stays.
 QStringList Lines(std::initializer_list<const char16_t*> lines) {
     const QChar separator = tarvelin::RegionalDecimalSeparator();
     QStringList list;
-    for (const char16_t* line : lines)
-        list.append(QString::fromUtf16(line).replace(u',', separator).replace(
-            QStringLiteral("%1 ").arg(separator), QStringLiteral(", ")));
+    for (const char16_t* line : lines) {
+        QString text = QString::fromUtf16(line);
+        for (qsizetype i = 0; i + 1 < text.size(); ++i)
+            if (text[i] == u',' && text[i + 1].isDigit())
+                text[i] = separator;
+        list.append(text);
+    }
     return list;
 }
 
