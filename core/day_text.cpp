@@ -4,8 +4,6 @@
 
 #include "fixed_point.h"
 
-#include <utility>
-#include <vector>
 
 namespace tarvelin {
 
@@ -66,17 +64,17 @@ QStringList DayLines(const solar::SolarDay& day, QChar decimalSeparator) {
                 CulminationLine(day, decimalSeparator)};
     }
     // The rises and sets are in order already; the culmination goes in at its second.
-    std::vector<std::pair<std::int32_t, QString>> timed;
-    for (const solar::DayEvent& event : day.Events)
-        timed.emplace_back(event.Second, EventLine(event));
-    auto at = timed.begin();
-    while (at != timed.end() && at->first <= day.CulminationSecond)
-        ++at;
-    timed.emplace(at, day.CulminationSecond, CulminationLine(day, decimalSeparator));
-
     QStringList lines;
-    for (auto& line : timed)
-        lines.append(std::move(line.second));
+    bool culminationSaid = false;
+    for (const solar::DayEvent& event : day.Events) {
+        if (!culminationSaid && event.Second > day.CulminationSecond) {
+            lines.append(CulminationLine(day, decimalSeparator));
+            culminationSaid = true;
+        }
+        lines.append(EventLine(event));
+    }
+    if (!culminationSaid)
+        lines.append(CulminationLine(day, decimalSeparator));
     lines.append(LengthLine(day.SecondsAbove));
     return lines;
 }

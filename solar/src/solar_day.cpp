@@ -160,8 +160,11 @@ SolarDay ComputeSolarDay(const DayPlace& place) {
     SolarDay day;
     day.AboveAtStart = f.Up(0);
 
-    std::vector<std::int32_t> ends = TurningSeconds(f);
-    ends.insert(ends.begin(), 0);
+    // The stretches' ends: the day's start, its turning points, its end.
+    std::vector<std::int32_t> ends{0};
+    for (std::int32_t turn : TurningSeconds(f)) {
+        ends.push_back(turn);
+    }
     ends.push_back(SecondsPerDay);
     for (std::size_t i = 0; i + 1 < ends.size(); ++i) {
         if (ends[i] == ends[i + 1] || f.Up(ends[i]) == f.Up(ends[i + 1])) {
