@@ -12,9 +12,11 @@
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdio>
+#include <day_text.h>
 #include <exception>
 #include <libnova/utility.h>
 #include <recalculation.h>
+#include <solar/solar_day.h>
 #include <solar/solar_position.h>
 
 namespace bench {
@@ -29,6 +31,18 @@ void BM_Recalculate(benchmark::State& state) {
 }
 
 // The peer, like for like: VSOP87 solar coordinates precessed to the date, then horizontal ones.
+// The day of a result, as the results' tooltip and their description ask for it: the rises, sets
+// and culmination found in the model, then the lines.
+void BM_DayLines(benchmark::State& state) {
+    RunOverCases(
+        state,
+        [](const BenchCase& c) {
+            return tarvelin::DayLines(solar::ComputeSolarDay(tarvelin::DayPlaceOf(c.inputs)),
+                                      u',');
+        },
+        "solar::ComputeSolarDay and tarvelin::DayLines");
+}
+
 void BM_Libnova(benchmark::State& state) {
     RunOverCases(
         state, [](const BenchCase& c) { return LibnovaPosition(c.inputs); },
@@ -139,6 +153,7 @@ void BM_TrigFloorSmallArguments(benchmark::State& state) {
 
 BENCHMARK(BM_SolarPosition);
 BENCHMARK(BM_Recalculate);
+BENCHMARK(BM_DayLines)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Libnova);
 BENCHMARK(BM_LibnovaUnprecessed);
 BENCHMARK(BM_TrigFloor);

@@ -8,6 +8,8 @@
 // delivery, so the application routes each to the focused field as it would a real one.
 #include "application.h"
 #include "bench_cases.h"
+#include "day_picture.h"
+#include "day_text.h"
 #include "tform1.h"
 
 #include <QGuiApplication>
@@ -138,7 +140,23 @@ void BM_Keystroke(benchmark::State& state) {
     state.SetLabel("press and release, with the events they post");
 }
 
+// The picture of the day in the results' tooltip, drawn when the tooltip is shown and at each
+// recalculation while it is up, at the device pixel ratio given (the argument, in hundredths).
+void BM_DayPicture(benchmark::State& state) {
+    const qreal ratio = static_cast<qreal>(state.range(0)) / 100;
+    const tarvelin::DayPictureColors colors = tarvelin::DayPictureColorsFor(QPalette());
+    RunOverCases(
+        state,
+        [ratio, &colors](const BenchCase& c) {
+            const solar::DayPlace place = tarvelin::DayPlaceOf(c.inputs);
+            return tarvelin::DrawDayPicture(place, solar::ComputeSolarDay(place),
+                                            tarvelin::MomentOf(c.inputs), ratio, colors);
+        },
+        "solar::ComputeSolarDay and tarvelin::DrawDayPicture");
+}
+
 BENCHMARK(BM_SolarPosition);
+BENCHMARK(BM_DayPicture)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeyPressToLabel)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Keystroke)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -6,6 +6,7 @@
 #include "accessible_calendar.h"
 #include "accessible_check_box.h"
 #include "accessible_time_picker.h"
+#include "day_tip.h"
 #include "error_display.h"
 #include "fixed_point.h"
 #include "polish_clock.h"
@@ -46,6 +47,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), errors_(new ErrorDisplay(*thi
     const QChar separator = tarvelin::RegionalDecimalSeparator();
     for (QLabel* result : {Label11, Label12})
         ShowResult(*result, result->text(), separator);
+    dayTip_ = new DayTip(GroupBox3, Label11, Label12);
     // Bound only now, so the texts given while the window was built fire nothing.
     bindInputs();
     Button1->setFocus();
@@ -95,4 +97,5 @@ void TForm1::Button1Click() {
     const tarvelin::ResultTexts results = tarvelin::Recalculate(values);
     ShowResult(*Label11, results.altitude, values.decimalSeparator);
     ShowResult(*Label12, results.azimuth, values.decimalSeparator);
+    dayTip_->resultsShown(values);
 }

@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+class DayTip;
 class ErrorDisplay;
 
 class TForm1 : public QWidget, public Ui::TForm1 {
@@ -37,5 +38,7 @@ private:
     void recalculate();
 
     ErrorDisplay* errors_;
+    // The day of the results, as their tooltip and accessible description.
+    DayTip* dayTip_ = nullptr;
     bool shown_ = false;
 };
