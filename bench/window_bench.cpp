@@ -11,6 +11,7 @@
 #include "tform1.h"
 
 #include <QGuiApplication>
+#include <QSignalBlocker>
 #include <QTest>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -30,8 +31,13 @@ class TypingWindow {
 public:
     TypingWindow() {
         form_.FormCreate();
-        form_.MonthCalendar1->setSelectedDate(QDate(2009, 11, 5));
-        form_.DateTimePicker1->setTime(QTime(12, 0));
+        {
+            // As the start sets them: no user's change.
+            const QSignalBlocker calendar(form_.MonthCalendar1);
+            const QSignalBlocker picker(form_.DateTimePicker1);
+            form_.MonthCalendar1->setSelectedDate(QDate(2009, 11, 5));
+            form_.DateTimePicker1->setTime(QTime(12, 0));
+        }
         form_.show();
         form_.activateWindow();
         ready_ = QTest::qWaitForWindowActive(&form_);

@@ -56,27 +56,13 @@ QToolButton* FindMonthButton(const QWidget& calendar) {
     return nullptr;
 }
 
-// A RAII mark that code, not a user, changes the date or the page.
-class CodeChange {
-public:
-    explicit CodeChange(int& depth) : depth_(depth) { ++depth_; }
-    ~CodeChange() { --depth_; }
-    CodeChange(const CodeChange&) = delete;
-    CodeChange& operator=(const CodeChange&) = delete;
-
-private:
-    int& depth_;
-};
-
 } // namespace
 
 MonthCalendar::MonthCalendar(QWidget* parent) : QCalendarWidget(parent) {
-    {
-        const CodeChange building(codeChanges_);
-        setSelectionMode(QCalendarWidget::SingleSelection);
-        setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-        setDateRange(QDate(1, 1, 1), QDate(9999, 12, 31));
-    }
+    // Before the calendar reports changes: what it is built with is no user's.
+    setSelectionMode(QCalendarWidget::SingleSelection);
+    setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    setDateRange(QDate(1, 1, 1), QDate(9999, 12, 31));
     QTextCharFormat header = headerTextFormat();
     header.setFontFamilies({NarrowFamily});
     setHeaderTextFormat(header);
@@ -91,6 +77,8 @@ MonthCalendar::MonthCalendar(QWidget* parent) : QCalendarWidget(parent) {
     nameParts();
     connect(this, &QCalendarWidget::currentPageChanged, this, &MonthCalendar::carrySelection);
     connect(this, &QCalendarWidget::selectionChanged, this, &MonthCalendar::selectionChangedBy);
+    if (yearField_)
+        connect(yearField_, &QSpinBox::valueChanged, this, &MonthCalendar::yearFieldChanged);
 }
 
 void MonthCalendar::findParts() {
@@ -136,46 +124,6 @@ void MonthCalendar::nameParts() {
     for (const auto& [part, name] : parts)
         if (part)
             part->setAccessibleName(QString::fromUtf8(name));
-}
-
-void MonthCalendar::setSelectedDate(QDate date) {
-    const CodeChange change(codeChanges_);
-    QCalendarWidget::setSelectedDate(date);
-}
-
-void MonthCalendar::setCurrentPage(int year, int month) {
-    const CodeChange change(codeChanges_);
-    QCalendarWidget::setCurrentPage(year, month);
-}
-
-void MonthCalendar::showNextMonth() {
-    const CodeChange change(codeChanges_);
-    QCalendarWidget::showNextMonth();
-}
-
-void MonthCalendar::showPreviousMonth() {
-    const CodeChange change(codeChanges_);
-    QCalendarWidget::showPreviousMonth();
-}
-
-void MonthCalendar::showNextYear() {
-    const CodeChange change(codeChanges_);
-    QCalendarWidget::showNextYear();
-}
-
-void MonthCalendar::showPreviousYear() {
-    const CodeChange change(codeChanges_);
-    QCalendarWidget::showPreviousYear();
-}
-
-void MonthCalendar::showSelectedDate() {
-    const CodeChange change(codeChanges_);
-    QCalendarWidget::showSelectedDate();
-}
-
-void MonthCalendar::showToday() {
-    const CodeChange change(codeChanges_);
-    QCalendarWidget::showToday();
 }
 
 void MonthCalendar::selectByUser(QDate date) {
@@ -238,11 +186,18 @@ void MonthCalendar::carrySelection(int year, int month) {
 }
 
 void MonthCalendar::selectionChangedBy() {
-    if (codeChanges_ > 0)
-        return;
     if (delivering_)
         changedWhileDelivering_ = true;
     emit userChanged();
+}
+
+void MonthCalendar::yearFieldChanged(int year) {
+    // Qt's calendar takes the year from its field only when the typing in it ends; the field
+    // holds the year shown whenever the page turns. A year given the field without its focus
+    // (a screen reader's value or text) turns the page at once, as the typing's end would.
+    if (year == yearShown() || yearField_->hasFocus())
+        return;
+    setCurrentPage(year, monthShown());
 }
 
 bool MonthCalendar::isPart(const QObject* object) const {

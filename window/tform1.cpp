@@ -12,6 +12,7 @@
 #include "recalculation.h"
 
 #include <QDate>
+#include <QSignalBlocker>
 #include <QTime>
 #include <utility>
 
@@ -68,6 +69,10 @@ void TForm1::FormCreate() {
     // The window's clock is Polish time, whatever the machine's clock is set to: the window
     // opens with the Sun's position now.
     const tarvelin::ClockReading now = tarvelin::PolishClock(QDateTime::currentDateTimeUtc());
+    // The one place code sets the inputs: with their signals blocked, none of it is a user's
+    // change (a ticked box by code emits no click anyway).
+    const QSignalBlocker calendar(MonthCalendar1);
+    const QSignalBlocker picker(DateTimePicker1);
     MonthCalendar1->setSelectedDate(now.date);
     DateTimePicker1->setTime(now.time);
     CheckBox1->setChecked(now.summerTime);
