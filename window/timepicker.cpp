@@ -122,6 +122,32 @@ void TimePicker::setTimeByUser(QTime time) {
         setTime(time);
 }
 
+void TimePicker::mousePressEvent(QMouseEvent* event) {
+    QStyleOptionSpinBox option;
+    initStyleOption(&option);
+    const QStyle::SubControl part = style()->hitTestComplexControl(
+        QStyle::CC_SpinBox, &option, event->position().toPoint(), this);
+    arrowHeld_ = event->button() == Qt::LeftButton &&
+                 (part == QStyle::SC_SpinBoxUp || part == QStyle::SC_SpinBoxDown);
+    QTimeEdit::mousePressEvent(event);
+}
+
+void TimePicker::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        arrowHeld_ = false;
+    QTimeEdit::mouseReleaseEvent(event);
+}
+
+void TimePicker::releaseHeldArrow() {
+    if (!arrowHeld_)
+        return;
+    // The spin box ends the repeat when it sees the button go up.
+    const QPointF inside(1, 1);
+    QMouseEvent release(QEvent::MouseButtonRelease, inside, mapToGlobal(inside), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &release);
+}
+
 bool TimePicker::focusNextPrevChild(bool next) {
     // Tab leaves the picker at once instead of walking through its sections.
     return QAbstractSpinBox::focusNextPrevChild(next);

@@ -28,6 +28,10 @@ public:
     // Sets the time as a user's change (a screen reader's value).
     void setTimeByUser(QTime time);
 
+    // Ends a press on a spin arrow, and with it the arrow's auto-repeat; nothing where none is
+    // held.
+    void releaseHeldArrow();
+
     // The field the time is typed into.
     QLineEdit* textField() const { return lineEdit(); }
 
@@ -42,6 +46,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void timeCommitted();
@@ -51,4 +57,6 @@ private:
     QString announcedText_;
     // The time before the key being handled.
     std::optional<QTime> timeBeforeKey_;
+    // The left button went down on a spin arrow and has not come up.
+    bool arrowHeld_ = false;
 };
