@@ -83,8 +83,8 @@ void ErrorDisplay::run(const std::function<void()>& handler) noexcept {
 void ErrorDisplay::withdraw() {
     // The failure is gone: its message is no longer true of the inputs.
     pending_.clear();
-    if (box_)
-        box_->done(QMessageBox::Ok); // boxClosed gives the focus back
+    if (QMessageBox* box = box_.data())
+        box->done(QMessageBox::Ok); // boxClosed gives the focus back
     else
         focusBefore_.clear();
 }

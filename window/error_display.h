@@ -28,10 +28,10 @@ public:
     // is no longer true of the inputs.
     void run(const std::function<void()>& handler) noexcept;
 
-    // Lets go of the button or spin arrow held and of the mouse grab, then shows the message, with a full
-    // stop appended as ErrorBoxText does, in a box captioned with the application title, with the
-    // stop icon and one OK button, once control is back in the message loop. One box at a time:
-    // a failure while a box is open puts its message into that box. Closing the box gives the
+    // Lets go of the button or spin arrow held and of the mouse grab, then shows the message, with
+    // a full stop appended as ErrorBoxText does, in a box captioned with the application title,
+    // with the stop icon and one OK button, once control is back in the message loop. One box at a
+    // time: a failure while a box is open puts its message into that box. Closing the box gives the
     // window back the focus it had.
     void report(const QString& message);
 

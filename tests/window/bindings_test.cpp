@@ -14,7 +14,7 @@ class BindingsTest : public WindowFixture {
     Q_OBJECT
 
 private slots:
-    void init() { openExampleWindow(); }
+    void init() { QVERIFY(openExampleWindow()); }
     void cleanup() { form.reset(); }
 
     void startUp();
@@ -94,7 +94,7 @@ void BindingsTest::firstResultAtStart() {
     form->FormCreate();
     SetDateInCode(*form, ExampleDate);
     SetTimeInCode(*form, ExampleTime);
-    arrange(*this);
+    QVERIFY(perform(arrange));
     QCOMPARE(results(), NoResults);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
@@ -304,11 +304,11 @@ void BindingsTest::boundInputRecalculates() {
     QFETCH(QString, box);
 
     BoxWatcher boxes;
-    arrange(*this);
+    QVERIFY(perform(arrange));
     settle();
     resetResults();
     boxes.seen.clear();
-    act(*this);
+    QVERIFY(perform(act));
     settle();
     QCOMPARE(results(), shown);
     QCOMPARE(boxes.texts(), box.isEmpty() ? QStringList() : QStringList{box});

@@ -33,7 +33,7 @@ class CalendarTest : public WindowFixture {
     }
 
 private slots:
-    void init() { openExampleWindow(); }
+    void init() { QVERIFY(openExampleWindow()); }
     void cleanup() { form.reset(); }
 
     void partsOfQtsCalendarFound();
@@ -105,7 +105,7 @@ void CalendarTest::calendarClick() {
     QFETCH(QDate, date);
 
     countChanges();
-    act(*this);
+    QVERIFY(perform(act));
     expectDate(date, reported);
 }
 
@@ -263,9 +263,9 @@ void CalendarTest::pageTurn() {
     QFETCH(bool, reported);
     QFETCH(QDate, date);
 
-    arrange(*this);
+    QVERIFY(perform(arrange));
     countChanges();
-    act(*this);
+    QVERIFY(perform(act));
     expectDate(date, reported);
 }
 

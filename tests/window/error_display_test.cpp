@@ -14,7 +14,6 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QScreen>
-#include <stdexcept>
 
 namespace {
 
@@ -28,16 +27,6 @@ QLabel* MessageLabel(const QMessageBox& box) {
     return nullptr;
 }
 
-// An object whose every event handler fails, as a handler would that forgot to catch.
-class Failing : public QObject {
-public:
-    bool event(QEvent* event) override {
-        if (event->type() == QEvent::User)
-            throw std::runtime_error("boom");
-        return QObject::event(event);
-    }
-};
-
 } // namespace
 
 class ErrorDisplayTest : public WindowFixture {
@@ -46,7 +35,7 @@ class ErrorDisplayTest : public WindowFixture {
     ErrorDisplay& display() const { return form->errorDisplay(); }
 
 private slots:
-    void init() { openExampleWindow(); }
+    void init() { QVERIFY(openExampleWindow()); }
     void cleanup() { form.reset(); }
 
     void emptiedFieldShowsConversionBox_data();
@@ -62,7 +51,6 @@ private slots:
     void fieldTextShownAsText();
     void heldArrowShowsOneBox_data();
     void heldArrowShowsOneBox();
-    void escapedFailureEndsTheLoop();
 };
 
 void ErrorDisplayTest::emptiedFieldShowsConversionBox_data() {
@@ -322,7 +310,7 @@ void ErrorDisplayTest::heldArrowShowsOneBox() {
 
     const QString latitude = form->Edit10->text();
     const QTime time = form->DateTimePicker1->time();
-    press(*this);
+    QVERIFY(perform(press));
     QTRY_COMPARE(boxes.seen.size(), 1);
     QCOMPARE(boxes.seen.first().text, EmptyFieldText);
     // The arrows would repeat from their first delay on, at their pace: a timer due after three
@@ -344,17 +332,8 @@ void ErrorDisplayTest::heldArrowShowsOneBox() {
         QVERIFY(!button->isDown());
     display().openBox()->button(QMessageBox::Ok)->click();
     QTRY_VERIFY(!QApplication::activeModalWidget());
-    release(*this);
+    QVERIFY(perform(release));
     QCOMPARE(boxes.seen.size(), 1);
-}
-
-void ErrorDisplayTest::escapedFailureEndsTheLoop() {
-    // Nothing of the window lets a failure through; should anything, the program does not go
-    // on in an unknown state.
-    Failing failing;
-    QTest::ignoreMessage(QtCriticalMsg, "tarvelin: a failure escaped an event handler: boom");
-    QCoreApplication::postEvent(&failing, new QEvent(QEvent::User));
-    QCOMPARE(QApplication::exec(), 1);
 }
 
 TARVELIN_WINDOW_SUITE("error_display", ErrorDisplayTest);

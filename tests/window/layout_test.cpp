@@ -12,7 +12,7 @@ class LayoutTest : public WindowFixture {
     Q_OBJECT
 
 private slots:
-    void init() { openExampleWindow(); }
+    void init() { QVERIFY(openExampleWindow()); }
     void cleanup() { form.reset(); }
 
     void controls_data();

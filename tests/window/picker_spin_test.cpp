@@ -13,7 +13,7 @@ class PickerSpinTest : public WindowFixture {
     Q_OBJECT
 
 private slots:
-    void init() { openExampleWindow(); }
+    void init() { QVERIFY(openExampleWindow()); }
     void cleanup() { form.reset(); }
 
     void pickerChange_data();
@@ -98,7 +98,7 @@ void PickerSpinTest::pickerChange() {
     QList<QTime> readAtChange;
     connect(form->DateTimePicker1, &TimePicker::userChanged, this,
             [&] { readAtChange << form->DateTimePicker1->time(); });
-    act(*this);
+    QVERIFY(perform(act));
     QCOMPARE(readAtChange.size(), changes);
     QCOMPARE(form->DateTimePicker1->time(), time);
     if (changes > 0)
