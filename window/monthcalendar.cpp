@@ -5,6 +5,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QCursor>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QMouseEvent>
@@ -79,6 +80,19 @@ MonthCalendar::MonthCalendar(QWidget* parent) : QCalendarWidget(parent) {
     connect(this, &QCalendarWidget::selectionChanged, this, &MonthCalendar::selectionChangedBy);
     if (yearField_)
         connect(yearField_, &QSpinBox::valueChanged, this, &MonthCalendar::yearFieldChanged);
+    if (QMenu* menu = monthMenu())
+        // Queued: the menu is gone, and the button's press with it, by the time it runs.
+        connect(menu, &QMenu::aboutToHide, this, &MonthCalendar::drawMonthButtonReleased,
+                Qt::QueuedConnection);
+}
+
+void MonthCalendar::drawMonthButtonReleased() {
+    // The pointer was on the button when its menu opened, and Qt takes it for still there
+    // until the pointer crosses the button again: the button stayed drawn raised, as under
+    // the pointer, once a month had been picked elsewhere.
+    if (!monthButton_->rect().contains(monthButton_->mapFromGlobal(QCursor::pos())))
+        monthButton_->setAttribute(Qt::WA_UnderMouse, false);
+    monthButton_->update();
 }
 
 void MonthCalendar::findParts() {

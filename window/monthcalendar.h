@@ -60,6 +60,7 @@ private:
     void carrySelection(int year, int month);
     void selectionChangedBy();
     void yearFieldChanged(int year);
+    void drawMonthButtonReleased();
     bool isPart(const QObject* object) const;
     bool releaseInside(const QMouseEvent& release) const;
     bool filterMouse(QObject* part, QEvent* event);
