@@ -26,6 +26,8 @@ private slots:
     void pickerSpinsWithoutDropDown();
     void showCentred_data();
     void showCentred();
+    void resultsPaintTheirOwnBackground_data();
+    void resultsPaintTheirOwnBackground();
 };
 
 void LayoutTest::controls_data() {
@@ -218,6 +220,36 @@ void LayoutTest::showCentred() {
                 qAbs(outer.center().y() - desktop.center().y()) <= 1);
     else
         QCOMPARE(outer.topLeft(), desktop.topLeft());
+}
+
+// The result labels paint their own background, so that a new result repaints them alone and
+// not the group box beneath; the window looks as it does with plain labels in their place,
+// drawn over the group box, in every result, locale and scale the suite runs in.
+void LayoutTest::resultsPaintTheirOwnBackground_data() {
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("before a run") << NoResults;
+    QTest::newRow("the example") << ExampleResults();
+    QTest::newRow("the widest results") << Shown("-89.99", "359.99");
+}
+
+void LayoutTest::resultsPaintTheirOwnBackground() {
+    QFETCH(QStringList, shown);
+
+    const QList<QLabel*> results{form->Label11, form->Label12};
+    for (int i = 0; i < 2; ++i) {
+        results[i]->setText(shown[i]);
+        QVERIFY(results[i]->testAttribute(Qt::WA_OpaquePaintEvent));
+    }
+    const QImage own = form->grab().toImage();
+    for (QLabel* result : results) {
+        auto* plain = new QLabel(result->text(), result->parentWidget());
+        plain->setFont(result->font());
+        plain->setAlignment(result->alignment());
+        plain->setGeometry(result->geometry());
+        result->hide();
+        plain->show();
+    }
+    QCOMPARE(form->grab().toImage(), own);
 }
 
 TARVELIN_WINDOW_SUITE("layout", LayoutTest);
