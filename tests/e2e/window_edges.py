@@ -10,16 +10,20 @@ was before, pixel for pixel; a minute typed as one digit that could take another
 "5") is computed once Tab commits it; the year's spin button "Rok" takes a screen reader's value
 and text; an error box opened by a field emptied through the bus closes as soon as the field
 holds a number again, after one failure or many; a field's very long text is shown on one line
-in a box of about two thirds of the screen. The results are rows of expected_results.tsv.
+in a box of about two thirds of the screen; a NUL pasted into a field, and the text after it,
+are quoted whole, the NUL as a blank. The results are rows of expected_results.tsv.
 """
 
 import datetime
 import os
 import sys
+import threading
 
 import pyatspi
 import Xlib.X
+import Xlib.Xatom
 import Xlib.display
+import Xlib.protocol.event
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from screen_reader import ScreenReader  # noqa: E402
@@ -44,6 +48,44 @@ def pixels(d, node):
         return area, bytes(image.data)
     finally:
         x.close()
+
+
+class Clipboard(threading.Thread):
+    """Owns the X clipboard and gives whoever pastes the bytes it holds as UTF-8 text, NULs and
+    all, as one Qt program gives another."""
+
+    def __init__(self, data):
+        super().__init__(daemon=True)
+        self.data = data
+        self.x = Xlib.display.Display()
+        atom = self.x.intern_atom
+        self.clipboard, self.targets = atom("CLIPBOARD"), atom("TARGETS")
+        self.texts = [atom("UTF8_STRING"), atom("text/plain;charset=utf-8")]
+        self.window = self.x.screen().root.create_window(0, 0, 1, 1, 0, Xlib.X.CopyFromParent)
+        self.window.set_selection_owner(self.clipboard, Xlib.X.CurrentTime)
+        self.x.sync()
+        if self.x.get_selection_owner(self.clipboard) != self.window:
+            raise Failure("the driver could not take the X clipboard")
+
+    def run(self):
+        while True:
+            event = self.x.next_event()
+            if event.type == Xlib.X.SelectionRequest:
+                self.answer(event)
+
+    def answer(self, request):
+        target = request.property or request.target
+        if request.target == self.targets:
+            request.requestor.change_property(target, Xlib.Xatom.ATOM, 32,
+                                              [self.targets, *self.texts])
+        elif request.target in self.texts:
+            request.requestor.change_property(target, request.target, 8, self.data)
+        else:
+            target = Xlib.X.NONE
+        request.requestor.send_event(Xlib.protocol.event.SelectionNotify(
+            time=request.time, requestor=request.requestor, selection=request.selection,
+            target=request.target, property=target))
+        self.x.flush()
 
 
 def box_labels(d):
@@ -181,6 +223,18 @@ class Edges:
         self.expect("the long field set back")
         d.wait_for("the box has closed", lambda: (not d.message_boxes(), d.message_boxes()))
 
+    def check_nul_pasted(self):
+        """A NUL and the text after it, pasted as one Qt program pastes into another: the box
+        quotes the field's whole text, the NUL as a blank."""
+        d = self.d
+        Clipboard("5\0zzz".encode()).start()
+        self.reader.focus(FIELDS[0])
+        d.keys("ctrl+a", "ctrl+v")
+        d.expect_error_box("a NUL pasted", "'5 zzz' is not a valid integer value.")
+        self.reader.focus(FIELDS[0])
+        d.replace_text(d.controls.fields[0], EXAMPLE_PLACE[0])
+        self.expect("the field typed again")
+
     def use(self):
         self.put_in_the_example()
         self.check_month_button()
@@ -188,6 +242,7 @@ class Edges:
         self.check_year_through_the_bus()
         self.check_box_withdrawn()
         self.check_long_box()
+        self.check_nul_pasted()
         self.d.program.check_running()
 
 
