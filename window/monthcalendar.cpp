@@ -144,7 +144,7 @@ void MonthCalendar::selectByUser(QDate date) {
     if (!date.isValid())
         return;
     const QDate before = selectedDate();
-    QCalendarWidget::setSelectedDate(date);
+    setSelectedDate(date);
     // As a click on the day already selected does, choosing it again recalculates.
     if (selectedDate() == before)
         emit userChanged();
@@ -190,13 +190,13 @@ void MonthCalendar::chooseDayNames() {
 }
 
 void MonthCalendar::carrySelection(int year, int month) {
-    // Keyboard moves and dates set in code turn the page to the selection: nothing to carry.
+    // Keyboard moves and a date set turn the page to the selection: nothing to carry.
     const QDate selected = selectedDate();
     if (selected.year() == year && selected.month() == month)
         return;
     const int lastDay = QDate(year, month, 1).daysInMonth();
-    // Not the setter for code: a page a user turned carries the selection as a user's change.
-    QCalendarWidget::setSelectedDate(QDate(year, month, std::min(selected.day(), lastDay)));
+    // A change of the selection like any other: reported as the user's.
+    setSelectedDate(QDate(year, month, std::min(selected.day(), lastDay)));
 }
 
 void MonthCalendar::selectionChangedBy() {
