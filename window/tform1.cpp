@@ -8,12 +8,14 @@
 #include "accessible_time_picker.h"
 #include "error_display.h"
 #include "fixed_point.h"
+#include "own_background.h"
 #include "polish_clock.h"
 #include "recalculation.h"
 
 #include <QDate>
 #include <QSignalBlocker>
 #include <QTime>
+#include <initializer_list>
 #include <utility>
 
 namespace {
@@ -47,6 +49,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), errors_(new ErrorDisplay(*thi
     const QChar separator = tarvelin::RegionalDecimalSeparator();
     for (QLabel* result : {Label11, Label12})
         ShowResult(*result, result->text(), separator);
+    // What a keystroke changes paints what lies beneath it itself, so that the group boxes
+    // beneath are not drawn again for it.
+    for (QWidget* changing :
+         std::initializer_list<QWidget*>{Edit10, Edit11, Edit12, Edit13, Label11, Label12})
+        OwnBackground::Install(*changing);
     // Bound only now, so the texts given while the window was built fire nothing.
     bindInputs();
     Button1->setFocus();

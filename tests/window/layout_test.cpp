@@ -4,6 +4,7 @@
 // The main window's layout: every control in its place with its text, settings and face, and
 // the window centred on the desktop.
 
+#include "own_background.h"
 #include "window_fixture.h"
 #include "window_suites.h"
 #include "window_placement.h"
@@ -222,9 +223,10 @@ void LayoutTest::showCentred() {
         QCOMPARE(outer.topLeft(), desktop.topLeft());
 }
 
-// The result labels paint their own background, so that a new result repaints them alone and
-// not the group box beneath; the window looks as it does with plain labels in their place,
-// drawn over the group box, in every result, locale and scale the suite runs in.
+// The four fields and the two results paint what lies beneath them themselves, so that a
+// keystroke or a new result repaints them alone and not the group boxes beneath; the window
+// looks as it does when Qt draws the group boxes beneath them, in every result, locale and
+// scale the suite runs in.
 void LayoutTest::resultsPaintTheirOwnBackground_data() {
     QTest::addColumn<QStringList>("shown");
     QTest::newRow("before a run") << NoResults;
@@ -235,21 +237,17 @@ void LayoutTest::resultsPaintTheirOwnBackground_data() {
 void LayoutTest::resultsPaintTheirOwnBackground() {
     QFETCH(QStringList, shown);
 
-    const QList<QLabel*> results{form->Label11, form->Label12};
-    for (int i = 0; i < 2; ++i) {
-        results[i]->setText(shown[i]);
-        QVERIFY(results[i]->testAttribute(Qt::WA_OpaquePaintEvent));
-    }
-    const QImage own = form->grab().toImage();
-    for (QLabel* result : results) {
-        auto* plain = new QLabel(result->text(), result->parentWidget());
-        plain->setFont(result->font());
-        plain->setAlignment(result->alignment());
-        plain->setGeometry(result->geometry());
-        result->hide();
-        plain->show();
-    }
-    QCOMPARE(form->grab().toImage(), own);
+    form->Label11->setText(shown[0]);
+    form->Label12->setText(shown[1]);
+    const QList<QWidget*> own{form->Edit10,  form->Edit11,  form->Edit12,
+                              form->Edit13,  form->Label11, form->Label12};
+    for (QWidget* control : own)
+        QVERIFY2(control->testAttribute(Qt::WA_OpaquePaintEvent), qPrintable(control->objectName()));
+    const QImage painted = form->grab().toImage();
+    for (QWidget* control : own)
+        delete control->findChild<OwnBackground*>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(!form->Edit11->testAttribute(Qt::WA_OpaquePaintEvent));
+    QCOMPARE(form->grab().toImage(), painted);
 }
 
 TARVELIN_WINDOW_SUITE("layout", LayoutTest);
