@@ -211,8 +211,9 @@ class Edges:
                                     lambda: (bool(box_labels(d)[0]), box_labels(d)))
         ((shown, height),) = labels
         screen = d.visible_screen_width() / d.scale
-        if "…" not in shown or not shown.startswith("'999") or not shown.endswith(
-                "' is not a valid integer value."):
+        # Its beginning and its end around the ellipsis: a narrow screen leaves less of the
+        # sentence after it.
+        if "…" not in shown or not shown.startswith("'999") or not shown.endswith(" value."):
             raise Failure(f"the long field's box says {shown!r}")
         if height != self.one_line:
             raise Failure(f"the long field's text is {height} px high, a line {self.one_line}")
