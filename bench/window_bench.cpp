@@ -13,6 +13,9 @@
 #include "tform1.h"
 
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTest>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -32,8 +35,13 @@ class TypingWindow {
 public:
     TypingWindow() {
         form_.FormCreate();
-        form_.MonthCalendar1->setSelectedDate(QDate(2009, 11, 5));
-        form_.DateTimePicker1->setTime(QTime(12, 0));
+        {
+            // As the start sets them: no user's change.
+            const QSignalBlocker calendar(form_.MonthCalendar1);
+            const QSignalBlocker picker(form_.DateTimePicker1);
+            form_.MonthCalendar1->setSelectedDate(QDate(2009, 11, 5));
+            form_.DateTimePicker1->setTime(QTime(12, 0));
+        }
         form_.show();
         form_.activateWindow();
         ready_ = QTest::qWaitForWindowActive(&form_);
@@ -44,6 +52,7 @@ public:
 
     // Whether the window is shown, active, and its focus is in Edit11.
     bool ready() const { return ready_; }
+    QWidget& widget() { return form_; }
     QWindow* window() const { return form_.windowHandle(); }
     QString altitude() const { return form_.Label11->text(); }
 
@@ -155,10 +164,112 @@ void BM_DayPicture(benchmark::State& state) {
         "solar::ComputeSolarDay and tarvelin::DrawDayPicture");
 }
 
+// The yardstick for a keystroke to the pixels: a bare line edit where Edit11 lies, echoing its
+// text into a bold label where Label11 lies, in a window of the main window's size with the same
+// application (style, font), and nothing else.
+class BareEditWindow {
+public:
+    BareEditWindow() {
+        window_.setFixedSize(458, 266);
+        edit_->setGeometry(104, 64, 33, 21);
+        label_->setGeometry(16 + 80, 184 + 24, 24, 13);
+        label_->setAlignment(Qt::AlignRight);
+        QFont bold = label_->font();
+        bold.setBold(true);
+        label_->setFont(bold);
+        edit_->setFont(bold);
+        QObject::connect(edit_, &QLineEdit::textChanged, label_, &QLabel::setText);
+        window_.show();
+        window_.activateWindow();
+        ready_ = QTest::qWaitForWindowActive(&window_);
+        edit_->setFocus(Qt::MouseFocusReason);
+        edit_->end(false);
+        ready_ = ready_ && QApplication::focusWidget() == edit_;
+    }
+
+    bool ready() const { return ready_; }
+    QWidget& widget() { return window_; }
+    QWindow* window() const { return window_.windowHandle(); }
+    QString shown() const { return label_->text(); }
+    Qt::Key nextKey() { return (typed_ = !typed_) ? Qt::Key_7 : Qt::Key_Backspace; }
+
+private:
+    QWidget window_;
+    QLineEdit* edit_ = new QLineEdit(QStringLiteral("16"), &window_);
+    QLabel* label_ = new QLabel(QStringLiteral("16"), &window_);
+    bool ready_ = false;
+    bool typed_ = false;
+};
+
+// Makes the window the active one, untimed, so that the next key goes to its field.
+bool Activate(QWidget& window) {
+    if (QApplication::activeWindow() != &window) {
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window))
+            return false;
+    }
+    TypingWindow::settle();
+    return true;
+}
+
+// One keystroke to the pixels, timed: press and release, each followed by the events it posted,
+// the repaint among them.
+template <typename Window> double TimedKeystroke(Window& typing) {
+    const Qt::Key key = typing.nextKey();
+    const Clock::time_point start = Clock::now();
+    QTest::keyClick(typing.window(), key);
+    return Microseconds(Clock::now() - start);
+}
+
+// The main window's keystroke side by side with the bare edit's, key for key in turns (ABBA),
+// each window made active untimed before its key: the medians and their ratio.
+void BM_KeyToPixelsBesideBareEdit(benchmark::State& state) {
+    TypingWindow form;
+    BareEditWindow bare;
+    if (!form.ready() || !bare.ready()) {
+        state.SkipWithError("a window did not become active with the focus in its field");
+        return;
+    }
+    std::vector<double> formKeys, bareKeys;
+    bool formFirst = true;
+    for (auto _ : state) {
+        double formTook = 0, bareTook = 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool toForm = (turn == 0) == formFirst;
+            if (!Activate(toForm ? form.widget() : bare.widget())) {
+                state.SkipWithError("a window did not become active");
+                return;
+            }
+            const QString before = toForm ? form.altitude() : bare.shown();
+            (toForm ? formTook : bareTook) = toForm ? TimedKeystroke(form) : TimedKeystroke(bare);
+            if ((toForm ? form.altitude() : bare.shown()) == before) {
+                state.SkipWithError("a key left the label unchanged");
+                return;
+            }
+        }
+        formFirst = !formFirst;
+        state.SetIterationTime(formTook / 1e6);
+        formKeys.push_back(formTook);
+        bareKeys.push_back(bareTook);
+    }
+    if (formKeys.empty())
+        return;
+    const double formMedian = Percentile(formKeys, 0.5);
+    const double bareMedian = Percentile(bareKeys, 0.5);
+    state.counters["window_p50_us"] = formMedian;
+    state.counters["bare_edit_p50_us"] = bareMedian;
+    state.counters["ratio"] = formMedian / bareMedian;
+    state.SetLabel("keystroke to the pixels in Edit11, against a bare edit echoing into a label");
+}
+
 BENCHMARK(BM_SolarPosition);
 BENCHMARK(BM_DayPicture)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeyPressToLabel)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Keystroke)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeyToPixelsBesideBareEdit)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(120);
 
 } // namespace
 } // namespace bench

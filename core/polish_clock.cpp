@@ -17,7 +17,7 @@ ClockReading Reading(const QDateTime& local, bool summerTime) {
 QDateTime LastSundayOneOClock(int year, int month) {
     QDate day = QDate(year, month, 1).addMonths(1).addDays(-1);
     day = day.addDays(-(day.dayOfWeek() % 7));
-    return QDateTime(day, QTime(1, 0), Qt::UTC);
+    return QDateTime(day, QTime(1, 0), QTimeZone::utc());
 }
 
 } // namespace

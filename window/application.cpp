@@ -59,10 +59,10 @@ QIcon SunIcon() {
 // ---- the start of the window system ----
 //
 // While the platform starts, Qt reports each platform it tries, and when none starts it ends the
-// process with a list of its plugins that tells a user nothing. So its messages are held back
-// meanwhile: once a platform is up they go on as Qt gave them, and when none starts one line
-// says which platform was asked for or which displays the window needs, followed by Qt's own
-// messages where its plugin or logging variables ask for them.
+// process with its reason and a list of its plugins. So its messages are held back meanwhile:
+// once a platform is up they go on as Qt gave them, and when none starts one line says which
+// platform was asked for or which displays the window needs, followed by Qt's own last words,
+// and before them the messages held, where its plugin or logging variables ask for them.
 
 bool HasWaylandPlugin() {
     const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
@@ -137,8 +137,10 @@ QByteArray AvailablePlatformsIn(const QString& fatal) {
         const std::lock_guard lock(heldMutex);
         for (const HeldMessage& message : heldMessages)
             report += message.text.toLocal8Bit() + '\n';
-        report += fatal.toLocal8Bit() + '\n';
     }
+    // Qt's own reason always follows: a display that is there may still fail to start (a
+    // missing xcb library, a broken plugin), and only Qt knows which.
+    report += fatal.toLocal8Bit() + '\n';
     ReportNoWindowSystem(report); // on Windows a message box, with no display named
 }
 
@@ -199,18 +201,30 @@ void EndAfterGracePeriod(int status) {
     }).detach();
 }
 
-// Every handler of the window catches its own failures; one that escaped through Qt's event
-// delivery leaves Qt in no known state, so the program says so and leaves the message loop.
-void EndAfterEscapedFailure(const char* what) {
-    qCritical("tarvelin: a failure escaped an event handler: %s", what);
-    QCoreApplication::exit(EXIT_FAILURE);
+// Every handler of the window catches its own failures (ErrorDisplay::run), and an exception
+// thrown through Qt's event delivery is not something Qt defines: should one leave a handler
+// all the same, the program says what it was as it ends.
+[[noreturn]] void EndAtUncaughtFailure() {
+    const char* what = "an exception of unknown type";
+    try {
+        if (const std::exception_ptr failure = std::current_exception())
+            std::rethrow_exception(failure);
+        what = "no exception";
+    } catch (const std::exception& failure) {
+        what = failure.what();
+    } catch (...) {
+    }
+    std::fprintf(stderr, "tarvelin: a failure escaped an event handler: %s\n", what);
+    std::fflush(stderr);
+    std::abort();
 }
 
 } // namespace
 
 Application::Application(int& argc, char** argv)
     : QApplication(WithStartMessagesHeld(WithPlatformDefaults(argc, argv), argv), argv) {
-    PassHeldMessagesOn();      // the platform is up
+    PassHeldMessagesOn(); // the platform is up
+    std::set_terminate(EndAtUncaughtFailure);
     Q_INIT_RESOURCE(tarvelin); // the icons and the fonts live in a static library
     Q_INIT_RESOURCE(fonts);
     setApplicationName(Title);
@@ -231,15 +245,4 @@ int Application::exec() {
     if (ShutdownMayHang())
         EndAfterGracePeriod(status);
     return status;
-}
-
-bool Application::notify(QObject* receiver, QEvent* event) {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const std::exception& failure) {
-        EndAfterEscapedFailure(failure.what());
-    } catch (...) {
-        EndAfterEscapedFailure("an exception of unknown type");
-    }
-    return false;
 }

@@ -5,45 +5,54 @@
 #include "application.h"
 #include "error_text.h"
 #include "fixed_size.h"
+#include "timepicker.h"
 #include "whole_number.h"
 
 #include <QAbstractButton>
-#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QScreen>
 #include <algorithm>
 #include <utility>
 
 namespace {
 
-// The share of the screen's width a box's text may take: about two thirds of it for the whole
-// box, less the stop icon and the margins around it and the text.
+// The stop icon and the margins around it and the text.
 constexpr int BoxMarginsAndIcon = 100;
 
-// A spin box ends the auto-repeat of its arrows when it sees the mouse button go up; one that
-// holds no press takes no notice of the release.
-void EndSpinBoxPress(QAbstractSpinBox& spinBox) {
-    const QPointF inside(1, 1);
-    QMouseEvent release(QEvent::MouseButtonRelease, inside, spinBox.mapToGlobal(inside),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&spinBox, &release);
+// The share of the screen's width a box may take: about two thirds of it, and no more than
+// a message box grows to (Qt keeps it 480 pixels narrower than a screen wider than 1024).
+int WidestBox(const QScreen* screen) {
+    const int screenWidth = screen ? screen->availableGeometry().width() : 1024;
+    const int qtsLimit = screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000);
+    return std::min(screenWidth * 2 / 3, qtsLimit);
 }
 
-// A box stops neither a held button's auto-repeat nor a spin box's where the window system
-// does not take the activation away (a Wayland compositor without a keyboard): let go of
-// everything first, so that an error during a repeat is the repeat's last step.
-void ReleaseHeldInput() {
-    for (QWidget* widget : QApplication::allWidgets()) {
-        if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isDown())
+// A box stops neither a held button's auto-repeat nor a spin arrow's where the window system
+// does not take the activation away (a Wayland compositor without a keyboard): what is held is
+// let go first, so that an error during a repeat is the repeat's last step.
+void ReleaseHeldInput(QWidget& window) {
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
+        if (button->isDown())
             button->setDown(false); // stops its auto-repeat too
-        else if (auto* spinBox = qobject_cast<QAbstractSpinBox*>(widget))
-            EndSpinBoxPress(*spinBox);
-    }
+    for (TimePicker* picker : window.findChildren<TimePicker*>())
+        picker->releaseHeldArrow();
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
+}
+
+// A character a field may hold that is drawn as a blank there: line breaks, NUL and the other
+// control characters (a tab is drawn as the field draws it).
+bool DrawnAsBlank(QChar c) {
+    return (c.category() == QChar::Other_Control && c != u'\t') || c == QChar::LineSeparator ||
+           c == QChar::ParagraphSeparator;
+}
+
+QString AsTheFieldShowsIt(QString text) {
+    std::replace_if(text.begin(), text.end(), DrawnAsBlank, QChar(u' '));
+    return text;
 }
 
 // The explicit direction controls: embeddings, overrides and isolates, and their ends.
@@ -63,8 +72,7 @@ ErrorDisplay::ErrorDisplay(QWidget& window) : QObject(&window), window_(window) 
 void ErrorDisplay::run(const std::function<void()>& handler) noexcept {
     try {
         handler();
-        if (!box_)
-            pending_.clear();
+        withdraw();
     } catch (const std::exception& failure) {
         report(MessageOf(failure));
     } catch (...) {
@@ -72,17 +80,30 @@ void ErrorDisplay::run(const std::function<void()>& handler) noexcept {
     }
 }
 
+void ErrorDisplay::withdraw() {
+    // The failure is gone: its message is no longer true of the inputs.
+    pending_.clear();
+    if (QMessageBox* box = box_.data())
+        box->done(QMessageBox::Ok); // boxClosed gives the focus back
+    else
+        focusBefore_.clear();
+}
+
 QString ErrorDisplay::MessageOf(const std::exception& failure) {
-    if (const auto* conversion = dynamic_cast<const tarvelin::NotAWholeNumber*>(&failure);
-        conversion && HasDirectionControl(conversion->text()))
+    const auto* conversion = dynamic_cast<const tarvelin::NotAWholeNumber*>(&failure);
+    if (!conversion)
+        return QString::fromUtf8(failure.what());
+    // From the field's own text, not the C string of what(), which ends at a NUL.
+    QString text = AsTheFieldShowsIt(conversion->text());
+    if (HasDirectionControl(text))
         // First strong isolate ... pop directional isolate: whatever the field's text does to
         // the direction ends with it.
-        return tarvelin::NotAWholeNumberMessage(u'\u2068' + conversion->text() + u'\u2069');
-    return QString::fromUtf8(failure.what());
+        text = u'\u2068' + text + u'\u2069';
+    return tarvelin::NotAWholeNumberMessage(text);
 }
 
 void ErrorDisplay::report(const QString& message) {
-    ReleaseHeldInput();
+    ReleaseHeldInput(window_);
     const QString text = tarvelin::ErrorBoxText(message);
     if (box_) {
         fillBox(*box_, text);
@@ -98,23 +119,21 @@ void ErrorDisplay::report(const QString& message) {
 }
 
 QString ErrorDisplay::ShownText(const QString& message, const QFontMetrics& metrics, int maxWidth) {
-    // On one line, as the field shows its text: line breaks and other control characters a
-    // field may hold are drawn as blanks there, and so they are here.
-    QString line = message;
-    for (QChar& c : line)
-        if ((c.unicode() < 0x20 && c != u'\t') || c == QChar::LineSeparator ||
-            c == QChar::ParagraphSeparator)
-            c = u' ';
+    const QString line = AsTheFieldShowsIt(message); // on one line
     if (metrics.horizontalAdvance(line) <= maxWidth)
         return line;
     return metrics.elidedText(line, Qt::ElideMiddle, maxWidth);
 }
 
 void ErrorDisplay::fillBox(QMessageBox& box, const QString& text) const {
-    const QScreen* screen = window_.screen();
-    const int screenWidth = screen ? screen->availableGeometry().width() : 1024;
-    const int maxWidth = std::max(screenWidth * 2 / 3 - BoxMarginsAndIcon, 100);
-    box.setText(ShownText(text, box.fontMetrics(), maxWidth));
+    const int maxWidth = std::max(WidestBox(window_.screen()) - BoxMarginsAndIcon, 100);
+    const QString shown = ShownText(text, box.fontMetrics(), maxWidth);
+    box.setText(shown);
+    // A message box wraps a text wider than half the screen (at most 500 pixels); the shortened
+    // text stays on one line when its label is kept that wide.
+    for (QLabel* label : box.findChildren<QLabel*>())
+        if (label->text() == shown)
+            label->setMinimumWidth(box.fontMetrics().horizontalAdvance(shown) + 1);
     // A screen reader reads the whole message, even where the box shows it shortened.
     box.setAccessibleDescription(text);
 }

@@ -24,28 +24,29 @@ public:
     explicit ErrorDisplay(QWidget& window);
 
     // Runs an event handler. Whatever it throws is caught here and reported; nothing leaves.
-    // A run that succeeds withdraws a failure whose box has not been shown yet: its message is
-    // no longer true of the inputs.
+    // A run that succeeds withdraws the failure, whether or not its box is open yet: its message
+    // is no longer true of the inputs.
     void run(const std::function<void()>& handler) noexcept;
 
-    // Lets go of every held button and spin arrow at once, then shows the message, with a full
-    // stop appended as ErrorBoxText does, in a box captioned with the application title, with the
-    // stop icon and one OK button, once control is back in the message loop. One box at a time:
-    // a failure while a box is open puts its message into that box. Closing the box gives the
+    // Lets go of the button or spin arrow held and of the mouse grab, then shows the message, with
+    // a full stop appended as ErrorBoxText does, in a box captioned with the application title,
+    // with the stop icon and one OK button, once control is back in the message loop. One box at a
+    // time: a failure while a box is open puts its message into that box. Closing the box gives the
     // window back the focus it had.
     void report(const QString& message);
 
     // The box being shown, if any.
     QMessageBox* openBox() const { return box_; }
 
-    // The message a failure shows: its text, with a field's text isolated from the words around
-    // it where it carries explicit direction controls (which would otherwise turn the rest of
-    // the sentence round).
+    // The message a failure shows: its text; for a field that holds no whole number, built from
+    // the field's whole text, its control characters (NUL, line breaks) as blanks, and isolated
+    // from the words around it where it carries explicit direction controls (which would
+    // otherwise turn the rest of the sentence round).
     static QString MessageOf(const std::exception& failure);
 
-    // The text shown in the box for a message: the whole message on one line, or where it is
-    // wider than fits, its beginning and end around "…" within at most maxWidth pixels of the
-    // given font.
+    // The text shown in the box for a message: the whole message on one line, control
+    // characters as blanks, or where it is wider than fits, its beginning and end around "…"
+    // within at most maxWidth pixels of the given font.
     static QString ShownText(const QString& message, const QFontMetrics& metrics, int maxWidth);
 
 signals:
@@ -53,6 +54,7 @@ signals:
     void boxShown(const QString& text);
 
 private:
+    void withdraw();
     void showPending();
     void fillBox(QMessageBox& box, const QString& text) const;
     void boxClosed();

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -73,6 +74,19 @@ QString AnswerText(const QCommandLineParser& parser, const QString& option) {
     std::abort(); // process() has exited
 }
 
+// The command line, with "-platform offscreen" added where neither it nor QT_QPA_PLATFORM names
+// a platform; ends in a null pointer, as argv does.
+std::vector<char*> WithOffscreenUnlessNamed(int argc, char** argv) {
+    static char platformOption[] = "-platform";
+    static char offscreen[] = "offscreen";
+    std::vector<char*> arguments(argv, argv + argc);
+    if (PlatformOnCommandLine(argc, argv).isEmpty() &&
+        !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        arguments.insert(arguments.end(), {platformOption, offscreen});
+    arguments.push_back(nullptr);
+    return arguments;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -91,9 +105,10 @@ int main(int argc, char** argv) {
     }
     case Asked::HelpWithQtOptions: {
         // Only a widget application knows Qt's options of the window system and the widgets;
-        // it opens no window here, so it needs no display unless the command line names one.
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        const QApplication app(argc, argv);
+        // it opens no window here, so it needs no display unless the user names a platform.
+        std::vector<char*> arguments = WithOffscreenUnlessNamed(argc, argv);
+        int count = static_cast<int>(arguments.size()) - 1;
+        const QApplication app(count, arguments.data());
         Answer(app, QStringLiteral("--help-all"));
     }
     }

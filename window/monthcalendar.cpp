@@ -5,6 +5,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QCursor>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QMouseEvent>
@@ -56,27 +57,13 @@ QToolButton* FindMonthButton(const QWidget& calendar) {
     return nullptr;
 }
 
-// A RAII mark that code, not a user, changes the date or the page.
-class CodeChange {
-public:
-    explicit CodeChange(int& depth) : depth_(depth) { ++depth_; }
-    ~CodeChange() { --depth_; }
-    CodeChange(const CodeChange&) = delete;
-    CodeChange& operator=(const CodeChange&) = delete;
-
-private:
-    int& depth_;
-};
-
 } // namespace
 
 MonthCalendar::MonthCalendar(QWidget* parent) : QCalendarWidget(parent) {
-    {
-        const CodeChange building(codeChanges_);
-        setSelectionMode(QCalendarWidget::SingleSelection);
-        setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-        setDateRange(QDate(1, 1, 1), QDate(9999, 12, 31));
-    }
+    // Before the calendar reports changes: what it is built with is no user's.
+    setSelectionMode(QCalendarWidget::SingleSelection);
+    setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    setDateRange(QDate(1, 1, 1), QDate(9999, 12, 31));
     QTextCharFormat header = headerTextFormat();
     header.setFontFamilies({NarrowFamily});
     setHeaderTextFormat(header);
@@ -91,6 +78,21 @@ MonthCalendar::MonthCalendar(QWidget* parent) : QCalendarWidget(parent) {
     nameParts();
     connect(this, &QCalendarWidget::currentPageChanged, this, &MonthCalendar::carrySelection);
     connect(this, &QCalendarWidget::selectionChanged, this, &MonthCalendar::selectionChangedBy);
+    if (yearField_)
+        connect(yearField_, &QSpinBox::valueChanged, this, &MonthCalendar::yearFieldChanged);
+    if (QMenu* menu = monthMenu())
+        // Queued: the menu is gone, and the button's press with it, by the time it runs.
+        connect(menu, &QMenu::aboutToHide, this, &MonthCalendar::drawMonthButtonReleased,
+                Qt::QueuedConnection);
+}
+
+void MonthCalendar::drawMonthButtonReleased() {
+    // The pointer was on the button when its menu opened, and Qt takes it for still there
+    // until the pointer crosses the button again: the button stayed drawn raised, as under
+    // the pointer, once a month had been picked elsewhere.
+    if (!monthButton_->rect().contains(monthButton_->mapFromGlobal(QCursor::pos())))
+        monthButton_->setAttribute(Qt::WA_UnderMouse, false);
+    monthButton_->update();
 }
 
 void MonthCalendar::findParts() {
@@ -138,51 +140,11 @@ void MonthCalendar::nameParts() {
             part->setAccessibleName(QString::fromUtf8(name));
 }
 
-void MonthCalendar::setSelectedDate(QDate date) {
-    const CodeChange change(codeChanges_);
-    QCalendarWidget::setSelectedDate(date);
-}
-
-void MonthCalendar::setCurrentPage(int year, int month) {
-    const CodeChange change(codeChanges_);
-    QCalendarWidget::setCurrentPage(year, month);
-}
-
-void MonthCalendar::showNextMonth() {
-    const CodeChange change(codeChanges_);
-    QCalendarWidget::showNextMonth();
-}
-
-void MonthCalendar::showPreviousMonth() {
-    const CodeChange change(codeChanges_);
-    QCalendarWidget::showPreviousMonth();
-}
-
-void MonthCalendar::showNextYear() {
-    const CodeChange change(codeChanges_);
-    QCalendarWidget::showNextYear();
-}
-
-void MonthCalendar::showPreviousYear() {
-    const CodeChange change(codeChanges_);
-    QCalendarWidget::showPreviousYear();
-}
-
-void MonthCalendar::showSelectedDate() {
-    const CodeChange change(codeChanges_);
-    QCalendarWidget::showSelectedDate();
-}
-
-void MonthCalendar::showToday() {
-    const CodeChange change(codeChanges_);
-    QCalendarWidget::showToday();
-}
-
 void MonthCalendar::selectByUser(QDate date) {
     if (!date.isValid())
         return;
     const QDate before = selectedDate();
-    QCalendarWidget::setSelectedDate(date);
+    setSelectedDate(date);
     // As a click on the day already selected does, choosing it again recalculates.
     if (selectedDate() == before)
         emit userChanged();
@@ -228,21 +190,28 @@ void MonthCalendar::chooseDayNames() {
 }
 
 void MonthCalendar::carrySelection(int year, int month) {
-    // Keyboard moves and dates set in code turn the page to the selection: nothing to carry.
+    // Keyboard moves and a date set turn the page to the selection: nothing to carry.
     const QDate selected = selectedDate();
     if (selected.year() == year && selected.month() == month)
         return;
     const int lastDay = QDate(year, month, 1).daysInMonth();
-    // Not the setter for code: a page a user turned carries the selection as a user's change.
-    QCalendarWidget::setSelectedDate(QDate(year, month, std::min(selected.day(), lastDay)));
+    // A change of the selection like any other: reported as the user's.
+    setSelectedDate(QDate(year, month, std::min(selected.day(), lastDay)));
 }
 
 void MonthCalendar::selectionChangedBy() {
-    if (codeChanges_ > 0)
-        return;
     if (delivering_)
         changedWhileDelivering_ = true;
     emit userChanged();
+}
+
+void MonthCalendar::yearFieldChanged(int year) {
+    // Qt's calendar takes the year from its field only when the typing in it ends; the field
+    // holds the year shown whenever the page turns. A year given the field without its focus
+    // (a screen reader's value or text) turns the page at once, as the typing's end would.
+    if (year == yearShown() || yearField_->hasFocus())
+        return;
+    setCurrentPage(year, monthShown());
 }
 
 bool MonthCalendar::isPart(const QObject* object) const {

@@ -4,10 +4,10 @@
 // The month calendar. It reports every change of its selected date that a user makes, whatever
 // makes it (a click, the keyboard, the arrows, the month menu, the year's field, the wheel, a
 // screen reader), and a click on it even where the date stays: the release of the left button
-// inside it after a press on it, not the second press of a double click. A date or a page set
-// through its own setters, in code, is not reported. Its page carries the selection: turning it
-// moves the selected date to the same day of the new month, or to the month's last day. None of
-// its parts takes the focus by Tab.
+// inside it after a press on it, not the second press of a double click. Every change of the
+// selected date is a user's: code that sets the date (the start) blocks the calendar's signals
+// meanwhile. Its page carries the selection: turning it moves the selected date to the same day
+// of the new month, or to the month's last day. None of its parts takes the focus by Tab.
 #pragma once
 
 #include <QCalendarWidget>
@@ -23,17 +23,6 @@ class MonthCalendar : public QCalendarWidget {
 
 public:
     explicit MonthCalendar(QWidget* parent = nullptr);
-
-    // The setters for code: the date or page they set is not a user's change. They hide the
-    // base class's own, which the calendar's parts call for what a user does.
-    void setSelectedDate(QDate date);
-    void setCurrentPage(int year, int month);
-    void showNextMonth();
-    void showPreviousMonth();
-    void showNextYear();
-    void showPreviousYear();
-    void showSelectedDate();
-    void showToday();
 
     // Selects the date as a user's choice, as a click on its day does (a screen reader's).
     void selectByUser(QDate date);
@@ -70,6 +59,8 @@ private:
     void chooseDayNames();
     void carrySelection(int year, int month);
     void selectionChangedBy();
+    void yearFieldChanged(int year);
+    void drawMonthButtonReleased();
     bool isPart(const QObject* object) const;
     bool releaseInside(const QMouseEvent& release) const;
     bool filterMouse(QObject* part, QEvent* event);
@@ -82,8 +73,6 @@ private:
     QToolButton* previousMonth_ = nullptr;
     QToolButton* nextMonth_ = nullptr;
     QToolButton* yearButton_ = nullptr;
-    // Code is setting the date or the page: the changes are not a user's.
-    int codeChanges_ = 0;
     // The left button went down on the calendar and may still make a click (the second press of
     // a double click never does).
     bool held_ = false;

@@ -9,11 +9,14 @@
 #include "day_tip.h"
 #include "error_display.h"
 #include "fixed_point.h"
+#include "own_background.h"
 #include "polish_clock.h"
 #include "recalculation.h"
 
 #include <QDate>
+#include <QSignalBlocker>
 #include <QTime>
+#include <initializer_list>
 #include <utility>
 
 namespace {
@@ -48,6 +51,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), errors_(new ErrorDisplay(*thi
     for (QLabel* result : {Label11, Label12})
         ShowResult(*result, result->text(), separator);
     dayTip_ = new DayTip(GroupBox3, Label11, Label12);
+    // What a keystroke changes paints what lies beneath it itself, so that the group boxes
+    // beneath are not drawn again for it.
+    for (QWidget* changing :
+         std::initializer_list<QWidget*>{Edit10, Edit11, Edit12, Edit13, Label11, Label12})
+        OwnBackground::Install(*changing);
     // Bound only now, so the texts given while the window was built fire nothing.
     bindInputs();
     Button1->setFocus();
@@ -70,6 +78,10 @@ void TForm1::FormCreate() {
     // The window's clock is Polish time, whatever the machine's clock is set to: the window
     // opens with the Sun's position now.
     const tarvelin::ClockReading now = tarvelin::PolishClock(QDateTime::currentDateTimeUtc());
+    // The one place code sets the inputs: with their signals blocked, none of it is a user's
+    // change (a ticked box by code emits no click anyway).
+    const QSignalBlocker calendar(MonthCalendar1);
+    const QSignalBlocker picker(DateTimePicker1);
     MonthCalendar1->setSelectedDate(now.date);
     DateTimePicker1->setTime(now.time);
     CheckBox1->setChecked(now.summerTime);

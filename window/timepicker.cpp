@@ -10,6 +10,7 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <utility>
 
 namespace {
 
@@ -57,11 +58,35 @@ TimePicker::TimePicker(QWidget* parent) : QTimeEdit(parent) {
     setCalendarPopup(false);
     setWrapping(true); // like the native picker: 23 steps up to 00
     setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    // The spin box writes a time set in code into its text with the text's signals blocked: the
-    // text changes only as the user (or a screen reader) edits it. This connection is made after
-    // the spin box's own, so the time holds the new value by the time it is announced.
-    connect(lineEdit(), &QLineEdit::textChanged, this, &TimePicker::userChanged);
+    // Two signals between them carry every change: the text, for each edit even where the time
+    // stays, and the time, for a value Qt commits without an edit (a digit that could still take
+    // a second one is committed by Tab, Enter, the focus leaving or the next section). The
+    // start sets the time with the picker's signals blocked.
+    connect(this, &QTimeEdit::timeChanged, this, &TimePicker::timeCommitted);
+    connect(lineEdit(), &QLineEdit::textChanged, this, &TimePicker::textEdited);
     lineEdit()->installEventFilter(this);
+}
+
+void TimePicker::keyPressEvent(QKeyEvent* event) {
+    // Enter commits the text and has the time announced even where it stays: that is no change.
+    timeBeforeKey_ = time();
+    QTimeEdit::keyPressEvent(event);
+    timeBeforeKey_.reset();
+}
+
+void TimePicker::timeCommitted() {
+    if (timeBeforeKey_ == time())
+        return;
+    announcedText_ = lineEdit()->text();
+    emit userChanged();
+}
+
+void TimePicker::textEdited() {
+    // An edit that changed the time has been announced already, as the time changed: the spin
+    // box's own handler of the text, which commits the time, runs before this one.
+    if (std::exchange(announcedText_, QString()) == lineEdit()->text())
+        return;
+    emit userChanged();
 }
 
 bool TimePicker::eventFilter(QObject* watched, QEvent* event) {
@@ -76,8 +101,12 @@ bool TimePicker::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TimePicker::stepBy(int steps) {
+    // A step that moves the time is announced as the time changes; one that leaves it (where it
+    // cannot move) is a change all the same.
+    const QTime before = time();
     QTimeEdit::stepBy(steps);
-    emit userChanged();
+    if (time() == before)
+        emit userChanged();
 }
 
 void TimePicker::stepByUser(int steps) {
@@ -87,8 +116,36 @@ void TimePicker::stepByUser(int steps) {
 }
 
 void TimePicker::setTimeByUser(QTime time) {
-    setTime(time);
-    emit userChanged();
+    if (time == this->time())
+        emit userChanged(); // the same time chosen again
+    else
+        setTime(time);
+}
+
+void TimePicker::mousePressEvent(QMouseEvent* event) {
+    QStyleOptionSpinBox option;
+    initStyleOption(&option);
+    const QStyle::SubControl part = style()->hitTestComplexControl(
+        QStyle::CC_SpinBox, &option, event->position().toPoint(), this);
+    arrowHeld_ = event->button() == Qt::LeftButton &&
+                 (part == QStyle::SC_SpinBoxUp || part == QStyle::SC_SpinBoxDown);
+    QTimeEdit::mousePressEvent(event);
+}
+
+void TimePicker::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        arrowHeld_ = false;
+    QTimeEdit::mouseReleaseEvent(event);
+}
+
+void TimePicker::releaseHeldArrow() {
+    if (!arrowHeld_)
+        return;
+    // The spin box ends the repeat when it sees the button go up.
+    const QPointF inside(1, 1);
+    QMouseEvent release(QEvent::MouseButtonRelease, inside, mapToGlobal(inside), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &release);
 }
 
 bool TimePicker::focusNextPrevChild(bool next) {

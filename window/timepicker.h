@@ -8,6 +8,7 @@
 
 #include <QLineEdit>
 #include <QTimeEdit>
+#include <optional>
 
 class TimePicker : public QTimeEdit {
     Q_OBJECT
@@ -27,15 +28,35 @@ public:
     // Sets the time as a user's change (a screen reader's value).
     void setTimeByUser(QTime time);
 
+    // Ends a press on a spin arrow, and with it the arrow's auto-repeat; nothing where none is
+    // held.
+    void releaseHeldArrow();
+
     // The field the time is typed into.
     QLineEdit* textField() const { return lineEdit(); }
 
 signals:
     // A digit typed, an arrow clicked or an arrow key pressed, whether or not the time changed;
-    // text set through a screen reader. Never for a time set in code.
+    // a time committed (Tab, Enter, the focus leaving after a digit that could take another);
+    // text or a value set through a screen reader. Once for each change; the time read then is
+    // the one shown.
     void userChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void timeCommitted();
+    void textEdited();
+
+    // The text shown when the last change of the time was announced, until the next edit.
+    QString announcedText_;
+    // The time before the key being handled.
+    std::optional<QTime> timeBeforeKey_;
+    // The left button went down on a spin arrow and has not come up.
+    bool arrowHeld_ = false;
 };

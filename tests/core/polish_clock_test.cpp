@@ -61,7 +61,7 @@ TEST_P(PolishClockTest, WhateverZoneTheMomentIsGivenIn) {
 }
 
 TEST(PolishClock, DropsTheFractionOfASecond) {
-    const QDateTime moment(QDate(2024, 7, 1), QTime(10, 0, 5, 999), Qt::UTC);
+    const QDateTime moment(QDate(2024, 7, 1), QTime(10, 0, 5, 999), QTimeZone::utc());
     EXPECT_EQ(tarvelin::PolishClock(moment).time, QTime(12, 0, 5));
 }
 

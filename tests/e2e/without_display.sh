@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: Tarvelin contributors
 # The program started where no window system can be reached: it must write one line saying which
-# display it needs, or which platform asked for could not start and which platforms Qt has, and
-# nothing else (no list of Qt's plugins), and end with exit code 1; where QT_DEBUG_PLUGINS asks
-# for it, Qt's own account of what it tried follows the line.
+# display it needs, or which platform asked for could not start and which platforms Qt has, then
+# Qt's own reason (its fatal message, which names no plugin of the program's), and end with exit
+# code 1; where QT_DEBUG_PLUGINS asks for it, Qt's account of what it tried comes between.
 #
 # without_display.sh <tarvelin executable> <Qt's platform plugin folder>
 set -euo pipefail
@@ -43,6 +43,13 @@ run_without_display() {
         >"$work/out" 2>"$work/err"
 }
 
+# Qt's fatal message after the first line, and no second line of the program's.
+qt_reason_follows() {
+    local rest
+    rest=$(tail -n +2 "$work/err")
+    grep -q 'no Qt platform plugin could be initialized' <<<"$rest" && ! grep -q '^tarvelin' <<<"$rest"
+}
+
 # expect <what> <program> <the line after the common start> [VARIABLE=value...]
 expect() {
     local what=$1 program=$2 line=$3
@@ -50,13 +57,14 @@ expect() {
     local status=0
     run_without_display "$@" "$program" || status=$?
     local want="$needs$line"
-    if ((status != 1)) || [ -s "$work/out" ] || [ "$(cat "$work/err")" != "$want" ]; then
+    if ((status != 1)) || [ -s "$work/out" ] || [ "$(head -n 1 "$work/err")" != "$want" ] ||
+        ! qt_reason_follows; then
         echo "FAILED: $what: exit code $status; it wrote:" >&2
         cat "$work/out" "$work/err" >&2
-        echo "instead of the one line: $want" >&2
+        echo "instead of the line: $want, then Qt's reason" >&2
         failures=$((failures + 1))
     else
-        echo "$what: exit code 1 and the one line"
+        echo "$what: exit code 1, the line and Qt's reason"
     fi
 }
 
@@ -84,15 +92,16 @@ expect_platform() {
     ((status == 1)) && [ ! -s "$work/out" ] || ok=
     [[ $first == "$want; Qt has the platforms "* && $first == *xcb* && $first == *offscreen* ]] ||
         ok=
+    qt_reason_follows || ok=
     if [ "$diagnostics" = yes ]; then
         grep -q 'Could not find the Qt platform plugin "bogus"' <<<"$rest" || ok=
     else
-        [ -z "$rest" ] || ok=
+        ! grep -q 'Could not find the Qt platform plugin "bogus"' <<<"$rest" || ok=
     fi
     if [ -z "$ok" ]; then
         echo "FAILED: $what: exit code $status; it wrote:" >&2
         cat "$work/out" "$work/err" >&2
-        echo "instead of a line beginning: $want; Qt has the platforms ..." >&2
+        echo "instead of a line beginning: $want; Qt has the platforms ..., then Qt's reason" >&2
         failures=$((failures + 1))
     else
         echo "$what: exit code 1 and the line naming the platform"

@@ -92,6 +92,8 @@ private slots:
     void monthMenuOnTheBus();
     void pickerValueAndSteps_data();
     void pickerValueAndSteps();
+    void yearValueAndText_data();
+    void yearValueAndText();
 };
 
 void AccessibilityTest::init() {
@@ -482,6 +484,44 @@ void AccessibilityTest::pickerValueAndSteps() {
     act(*picker);
     QCOMPARE(form->DateTimePicker1->time(), time);
     QCOMPARE(value->currentValue().toInt(), QTime(0, 0).secsTo(time));
+    QCOMPARE(Results(*form), results);
+}
+
+// The calendar's year field ("Rok") as a screen reader sets it: its value or its text turn the
+// page to that year at once, as typing the year and Enter do, and the window recalculates.
+void AccessibilityTest::yearValueAndText_data() {
+    QTest::addColumn<std::function<void(QAccessibleInterface&)>>("act");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QStringList>("results");
+
+    using Act = std::function<void(QAccessibleInterface&)>;
+    QTest::newRow("value set to 2010")
+        << Act([](QAccessibleInterface& y) { y.valueInterface()->setCurrentValue(2010); })
+        << QDate(2010, 11, 5) << Shown("23.74", "188.53");
+    QTest::newRow("text replaced by 2010") << Act([](QAccessibleInterface& y) {
+        QAccessibleEditableTextInterface* editable = y.editableTextInterface();
+        QAccessibleTextInterface* text = y.textInterface();
+        QVERIFY(editable && text);
+        editable->replaceText(0, text->characterCount(), QStringLiteral("2010"));
+    }) << QDate(2010, 11, 5) << Shown("23.74", "188.53");
+    QTest::newRow("value set to the year shown: no change")
+        << Act([](QAccessibleInterface& y) { y.valueInterface()->setCurrentValue(2009); })
+        << QDate(2009, 11, 5) << QStringList{QStringLiteral("0"), QStringLiteral("0")};
+}
+
+void AccessibilityTest::yearValueAndText() {
+    QFETCH(std::function<void(QAccessibleInterface&)>, act);
+    QFETCH(QDate, date);
+    QFETCH(QStringList, results);
+
+    QAccessibleInterface* year = Accessible(form->MonthCalendar1->yearField());
+    QVERIFY(year && year->valueInterface());
+    QCOMPARE(year->text(QAccessible::Name), QStringLiteral("Rok"));
+    QCOMPARE(year->valueInterface()->currentValue().toInt(), 2009);
+    ResetResults(*form);
+    act(*year);
+    QCOMPARE(form->MonthCalendar1->selectedDate(), date);
+    QCOMPARE(year->valueInterface()->currentValue().toInt(), date.year());
     QCOMPARE(Results(*form), results);
 }
 

@@ -14,7 +14,7 @@ class BindingsTest : public WindowFixture {
     Q_OBJECT
 
 private slots:
-    void init() { openExampleWindow(); }
+    void init() { QVERIFY(openExampleWindow()); }
     void cleanup() { form.reset(); }
 
     void startUp();
@@ -92,9 +92,9 @@ void BindingsTest::firstResultAtStart() {
     BoxWatcher boxes;
     form = std::make_unique<TForm1>();
     form->FormCreate();
-    form->MonthCalendar1->setSelectedDate(ExampleDate);
-    form->DateTimePicker1->setTime(ExampleTime);
-    arrange(*this);
+    SetDateInCode(*form, ExampleDate);
+    SetTimeInCode(*form, ExampleTime);
+    QVERIFY(perform(arrange));
     QCOMPARE(results(), NoResults);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
@@ -139,7 +139,7 @@ void BindingsTest::boundInputRecalculates_data() {
     QTest::newRow("Button1 Space")
         << nothing << Action([](WindowFixture& t) { t.key(Qt::Key_Space); }) << example << noBox;
     QTest::newRow("calendar click on another day") << Action([](WindowFixture& t) {
-        t.form->MonthCalendar1->setSelectedDate({2009, 11, 4});
+        SetDateInCode(*t.form, {2009, 11, 4});
     }) << Action([](WindowFixture& t) { t.click(t.calendarViewport(), t.dayCentre(5)); })
                                                    << example << noBox;
     QTest::newRow("calendar click on the selected day") << nothing << Action([](WindowFixture& t) {
@@ -149,42 +149,68 @@ void BindingsTest::boundInputRecalculates_data() {
         t.click(t.calendarViewport(), t.dayNameCentre());
     }) << example << noBox;
     QTest::newRow("calendar next-month arrow") << Action([](WindowFixture& t) {
-        t.form->MonthCalendar1->setSelectedDate({2009, 10, 5});
+        SetDateInCode(*t.form, {2009, 10, 5});
     }) << Action([](WindowFixture& t) { t.click(t.nextMonthButton()); })
                                                << example << noBox;
     QTest::newRow("calendar month menu") << Action([](WindowFixture& t) {
-        t.form->MonthCalendar1->setSelectedDate({2009, 3, 5});
+        SetDateInCode(*t.form, {2009, 3, 5});
     }) << Action([](WindowFixture& t) { QVERIFY(t.chooseMonth(11, true)); })
                                          << example << noBox;
     QTest::newRow("calendar year typed, click elsewhere") << Action([](WindowFixture& t) {
-        t.form->MonthCalendar1->setSelectedDate({2012, 11, 5});
+        SetDateInCode(*t.form, {2012, 11, 5});
         t.editYear();
         t.type(QStringLiteral("2009"));
     }) << Action([](WindowFixture& t) {
         t.click(t.form.get(), {100, 100});
     }) << example << noBox;
     QTest::newRow("calendar year typed, click into a field") << Action([](WindowFixture& t) {
-        t.form->MonthCalendar1->setSelectedDate({2012, 11, 5});
+        SetDateInCode(*t.form, {2012, 11, 5});
         t.editYear();
         t.type(QStringLiteral("2009"));
     }) << Action([](WindowFixture& t) { t.click(t.form->Edit10); })
                                                              << example << noBox;
     QTest::newRow("picker typed hour") << Action([](WindowFixture& t) {
-        t.form->DateTimePicker1->setTime({11, 0});
+        SetTimeInCode(*t.form, {11, 0});
         t.focusPickerHour();
     }) << Action([](WindowFixture& t) { t.type(QStringLiteral("12")); })
                                        << example << noBox;
     QTest::newRow("picker up arrow") << Action([](WindowFixture& t) {
-        t.form->DateTimePicker1->setTime({11, 0});
+        SetTimeInCode(*t.form, {11, 0});
         t.focusPickerHour();
     }) << Action([](WindowFixture& t) {
         t.click(t.form->DateTimePicker1, t.pickerArrow(QStyle::SC_SpinBoxUp));
     }) << example << noBox;
     QTest::newRow("picker Down key") << Action([](WindowFixture& t) {
-        t.form->DateTimePicker1->setTime({13, 0});
+        SetTimeInCode(*t.form, {13, 0});
         t.focusPickerHour();
     }) << Action([](WindowFixture& t) { t.key(Qt::Key_Down); })
                                      << example << noBox;
+    // A digit that could still take a second one waits in the picker's text until Qt commits
+    // it: Tab, Enter, or the focus leaving then recalculate with the time the picker shows.
+    // The example's place and date at 23:05 and 23:00, winter time.
+    const QStringList at2305 = Shown("-55.46", "350.40");
+    const QStringList at2300 = Shown("-55.31", "348.30");
+    const auto halfTyped = [](QTime start, QDateTimeEdit::Section section, const char* digits) {
+        return Action([=](WindowFixture& t) {
+            SetTimeInCode(*t.form, start);
+            t.focusPickerHour();
+            t.form->DateTimePicker1->setSelectedSection(section);
+            t.type(QString::fromLatin1(digits));
+        });
+    };
+    const Action tab = [](WindowFixture& t) { t.key(Qt::Key_Tab); };
+    QTest::newRow("picker 23, then 5 half-typed, Tab")
+        << halfTyped({12, 0, 10}, QDateTimeEdit::HourSection, "235") << tab << at2305 << noBox;
+    QTest::newRow("picker 23, then 5 half-typed, Enter")
+        << halfTyped({12, 0, 10}, QDateTimeEdit::HourSection, "235")
+        << Action([](WindowFixture& t) { t.key(Qt::Key_Return); }) << at2305 << noBox;
+    QTest::newRow("picker 23, then 5 half-typed, a click into a field")
+        << halfTyped({12, 0, 10}, QDateTimeEdit::HourSection, "235")
+        << Action([](WindowFixture& t) { t.click(t.form->Edit10); }) << at2305 << noBox;
+    QTest::newRow("picker minutes 0 half-typed, Tab")
+        << halfTyped({23, 5}, QDateTimeEdit::MinuteSection, "0") << tab << at2300 << noBox;
+    QTest::newRow("picker seconds 1 half-typed, Tab")
+        << halfTyped({23, 5}, QDateTimeEdit::SecondSection, "1") << tab << at2305 << noBox;
     QTest::newRow("check box by mouse")
         << Action([](WindowFixture& t) { t.form->CheckBox1->setChecked(true); })
         << Action([](WindowFixture& t) { t.click(t.form->CheckBox1); }) << example << noBox;
@@ -212,7 +238,7 @@ void BindingsTest::boundInputRecalculates_data() {
            })
         << NoResults << QStringLiteral("'' is not a valid integer value.");
     QTest::newRow("picker hour clicked, digits typed") << Action([](WindowFixture& t) {
-        t.form->DateTimePicker1->setTime({9, 0});
+        SetTimeInCode(*t.form, {9, 0});
     }) << Action([](WindowFixture& t) {
         t.clickPickerText(1);
         t.type(QStringLiteral("12"));
@@ -278,11 +304,11 @@ void BindingsTest::boundInputRecalculates() {
     QFETCH(QString, box);
 
     BoxWatcher boxes;
-    arrange(*this);
+    QVERIFY(perform(arrange));
     settle();
     resetResults();
     boxes.seen.clear();
-    act(*this);
+    QVERIFY(perform(act));
     settle();
     QCOMPARE(results(), shown);
     QCOMPARE(boxes.texts(), box.isEmpty() ? QStringList() : QStringList{box});

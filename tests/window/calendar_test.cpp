@@ -33,7 +33,7 @@ class CalendarTest : public WindowFixture {
     }
 
 private slots:
-    void init() { openExampleWindow(); }
+    void init() { QVERIFY(openExampleWindow()); }
     void cleanup() { form.reset(); }
 
     void partsOfQtsCalendarFound();
@@ -95,7 +95,7 @@ void CalendarTest::calendarClick_data() {
             t.form->mapFromGlobal(t.calendarViewport()->mapToGlobal(t.dayCentre(6))));
     }) << false << ExampleDate;
     QTest::newRow("date set in code") << Action([](WindowFixture& t) {
-        t.form->MonthCalendar1->setSelectedDate({2010, 1, 1});
+        SetDateInCode(*t.form, {2010, 1, 1});
     }) << false << QDate(2010, 1, 1);
 }
 
@@ -105,7 +105,7 @@ void CalendarTest::calendarClick() {
     QFETCH(QDate, date);
 
     countChanges();
-    act(*this);
+    QVERIFY(perform(act));
     expectDate(date, reported);
 }
 
@@ -149,13 +149,13 @@ void CalendarTest::pageTurn_data() {
 
     const Action nothing = [](WindowFixture&) {};
     const auto selected = [](QDate date) {
-        return Action([date](WindowFixture& t) { t.form->MonthCalendar1->setSelectedDate(date); });
+        return Action([date](WindowFixture& t) { SetDateInCode(*t.form, date); });
     };
     const Action next = [](WindowFixture& t) { t.click(t.nextMonthButton()); };
     const Action previous = [](WindowFixture& t) { t.click(t.previousMonthButton()); };
     const auto yearTyped = [](QDate start, const char* year) {
         return Action([start, year](WindowFixture& t) {
-            t.form->MonthCalendar1->setSelectedDate(start);
+            SetDateInCode(*t.form, start);
             t.editYear();
             t.type(QString::fromLatin1(year));
         });
@@ -245,12 +245,14 @@ void CalendarTest::pageTurn_data() {
         << QDate(2009, 12, 5);
     QTest::newRow("wheel over the days, too little to turn")
         << nothing << Action([](WindowFixture& t) { t.wheelOverDays(-5); }) << false << ExampleDate;
-    QTest::newRow("page turned in code") << nothing << Action([](WindowFixture& t) {
-        t.form->MonthCalendar1->setCurrentPage(2010, 2);
-    }) << false << QDate(2010, 2, 5);
-    QTest::newRow("next month shown in code")
-        << nothing << Action([](WindowFixture& t) { t.form->MonthCalendar1->showNextMonth(); })
-        << false << QDate(2009, 12, 5);
+    // The calendar is Qt's: its slots, called by pointer or by name, turn the page as its arrows
+    // do, and the start alone sets a date, with the signals blocked.
+    QTest::newRow("page turned through the base class") << nothing << Action([](WindowFixture& t) {
+        static_cast<QCalendarWidget*>(t.form->MonthCalendar1)->setCurrentPage(2010, 2);
+    }) << true << QDate(2010, 2, 5);
+    QTest::newRow("next month shown by the slot's name") << nothing << Action([](WindowFixture& t) {
+        QVERIFY(QMetaObject::invokeMethod(t.form->MonthCalendar1, "showNextMonth"));
+    }) << true << QDate(2009, 12, 5);
     QTest::newRow("date in another month set in code")
         << nothing << selected({2011, 6, 30}) << false << QDate(2011, 6, 30);
 }
@@ -261,9 +263,9 @@ void CalendarTest::pageTurn() {
     QFETCH(bool, reported);
     QFETCH(QDate, date);
 
-    arrange(*this);
+    QVERIFY(perform(arrange));
     countChanges();
-    act(*this);
+    QVERIFY(perform(act));
     expectDate(date, reported);
 }
 

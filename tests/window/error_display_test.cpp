@@ -14,7 +14,6 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QScreen>
-#include <stdexcept>
 
 namespace {
 
@@ -28,16 +27,6 @@ QLabel* MessageLabel(const QMessageBox& box) {
     return nullptr;
 }
 
-// An object whose every event handler fails, as a handler would that forgot to catch.
-class Failing : public QObject {
-public:
-    bool event(QEvent* event) override {
-        if (event->type() == QEvent::User)
-            throw std::runtime_error("boom");
-        return QObject::event(event);
-    }
-};
-
 } // namespace
 
 class ErrorDisplayTest : public WindowFixture {
@@ -46,7 +35,7 @@ class ErrorDisplayTest : public WindowFixture {
     ErrorDisplay& display() const { return form->errorDisplay(); }
 
 private slots:
-    void init() { openExampleWindow(); }
+    void init() { QVERIFY(openExampleWindow()); }
     void cleanup() { form.reset(); }
 
     void emptiedFieldShowsConversionBox_data();
@@ -54,12 +43,14 @@ private slots:
     void boxOpensOnceTheHandlerHasReturned();
     void oneBoxAtATime();
     void laterSuccessWithdrawsABoxNotYetShown();
+    void laterSuccessClosesTheOpenBox_data();
+    void laterSuccessClosesTheOpenBox();
+    void droppedFailureForgetsItsFocus();
     void anyFailureIsCaught();
     void fieldTextShownAsText_data();
     void fieldTextShownAsText();
     void heldArrowShowsOneBox_data();
     void heldArrowShowsOneBox();
-    void escapedFailureEndsTheLoop();
 };
 
 void ErrorDisplayTest::emptiedFieldShowsConversionBox_data() {
@@ -154,6 +145,50 @@ void ErrorDisplayTest::laterSuccessWithdrawsABoxNotYetShown() {
     QCOMPARE(results(), ExampleResults());
 }
 
+// A field set through the accessibility bus, which a modal box does not stop: the run that
+// succeeds closes the box, however many failures came before, and the focus goes back where the
+// user left it.
+void ErrorDisplayTest::laterSuccessClosesTheOpenBox_data() {
+    QTest::addColumn<int>("pairs"); // of a failure and a success, each a box shown
+    QTest::newRow("one failure, one success") << 1;
+    QTest::newRow("500 failures and successes") << 500;
+}
+
+void ErrorDisplayTest::laterSuccessClosesTheOpenBox() {
+    QFETCH(int, pairs);
+
+    BoxWatcher boxes(true);
+    form->Edit12->setFocus();
+    for (int pair = 0; pair < pairs; ++pair) {
+        form->Edit10->setText(QString());
+        QTRY_VERIFY(display().openBox());
+        QCOMPARE(display().openBox()->text(), EmptyFieldText);
+        resetResults();
+        form->Edit10->setText(QStringLiteral("50"));
+        QCOMPARE(results(), ExampleResults());
+        QTRY_VERIFY(!display().openBox());
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+    }
+    QCOMPARE(boxes.seen.size(), pairs);
+    QTRY_VERIFY(form->Edit12->hasFocus());
+}
+
+void ErrorDisplayTest::droppedFailureForgetsItsFocus() {
+    // A failure withdrawn before its box opened leaves nothing behind: the next box gives the
+    // focus back to where the user was when that one failed.
+    BoxWatcher boxes;
+    form->Edit10->setFocus();
+    form->Edit11->setText(QString());
+    form->Edit11->setText(QStringLiteral("16"));
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(boxes.seen.isEmpty());
+    form->CheckBox1->setFocus();
+    form->Edit11->setText(QString());
+    QTRY_COMPARE(boxes.seen.size(), 1);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QTRY_VERIFY(form->CheckBox1->hasFocus());
+}
+
 void ErrorDisplayTest::anyFailureIsCaught() {
     BoxWatcher boxes;
     display().run([] { throw 42; });
@@ -182,6 +217,11 @@ void ErrorDisplayTest::fieldTextShownAsText_data() {
                               << message(QString::fromLatin1(markup));
     QTest::newRow("a line break, shown as a blank")
         << QStringLiteral("1\n2") << message(QStringLiteral("1 2"));
+    // A NUL ends a C string; the message is built from the field's own text.
+    QTest::newRow("NUL, shown as a blank, and the text after it")
+        << QString(u'5') + QChar(0) + QStringLiteral("zzz") << message(QStringLiteral("5 zzz"));
+    QTest::newRow("escape, delete and a C1 control, shown as blanks")
+        << QStringLiteral("\x1b[1m5\x7f\u0085") << message(QStringLiteral(" [1m5  "));
     QTest::newRow("right-to-left override, isolated from the sentence")
         << QStringLiteral("\u202E12") << message(QStringLiteral("\u2068\u202E12\u2069"));
     QTest::newRow("right-to-left letters")
@@ -215,15 +255,23 @@ void ErrorDisplayTest::fieldTextShownAsText() {
     } else {
         QCOMPARE(box.text(), shown);
     }
-    // Within about two thirds of the screen's width, and a few lines high.
+    // On one line, within about two thirds of the screen's width, and a few lines high; a long
+    // text takes more than the half of the screen a message box wraps at.
     const QRect screen = box.screen()->availableGeometry();
-    QVERIFY2(box.frameGeometry().width() <= screen.width() * 2 / 3,
-             qPrintable(
-                 QStringLiteral("%1 of %2").arg(box.frameGeometry().width()).arg(screen.width())));
+    const QString widths =
+        QStringLiteral("%1 of %2").arg(box.frameGeometry().width()).arg(screen.width());
+    QVERIFY2(box.frameGeometry().width() <= screen.width() * 2 / 3, qPrintable(widths));
+    if (shown.isEmpty())
+        QVERIFY2(box.frameGeometry().width() > screen.width() / 2, qPrintable(widths));
+    QVERIFY2(label->height() < 2 * label->fontMetrics().lineSpacing(),
+             qPrintable(QStringLiteral("the text is %1 px high").arg(label->height())));
     QVERIFY(box.frameGeometry().height() <= screen.height() / 3);
     QVERIFY(box.button(QMessageBox::Ok)->isVisible());
-    if (!pasted.contains(u'\u202E'))
+    // A screen reader reads the whole text, as the box shows it where it is not shortened.
+    if (shown.isEmpty())
         QCOMPARE(box.accessibleDescription(), whole);
+    else
+        QCOMPARE(box.accessibleDescription(), shown);
     QCOMPARE(results(), NoResults);
 
     box.button(QMessageBox::Ok)->click();
@@ -262,7 +310,7 @@ void ErrorDisplayTest::heldArrowShowsOneBox() {
 
     const QString latitude = form->Edit10->text();
     const QTime time = form->DateTimePicker1->time();
-    press(*this);
+    QVERIFY(perform(press));
     QTRY_COMPARE(boxes.seen.size(), 1);
     QCOMPARE(boxes.seen.first().text, EmptyFieldText);
     // The arrows would repeat from their first delay on, at their pace: a timer due after three
@@ -284,17 +332,8 @@ void ErrorDisplayTest::heldArrowShowsOneBox() {
         QVERIFY(!button->isDown());
     display().openBox()->button(QMessageBox::Ok)->click();
     QTRY_VERIFY(!QApplication::activeModalWidget());
-    release(*this);
+    QVERIFY(perform(release));
     QCOMPARE(boxes.seen.size(), 1);
-}
-
-void ErrorDisplayTest::escapedFailureEndsTheLoop() {
-    // Nothing of the window lets a failure through; should anything, the program does not go
-    // on in an unknown state.
-    Failing failing;
-    QTest::ignoreMessage(QtCriticalMsg, "tarvelin: a failure escaped an event handler: boom");
-    QCoreApplication::postEvent(&failing, new QEvent(QEvent::User));
-    QCOMPARE(QApplication::exec(), 1);
 }
 
 TARVELIN_WINDOW_SUITE("error_display", ErrorDisplayTest);

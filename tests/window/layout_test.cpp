@@ -4,6 +4,7 @@
 // The main window's layout: every control in its place with its text, settings and face, and
 // the window centred on the desktop.
 
+#include "own_background.h"
 #include "window_fixture.h"
 #include "window_suites.h"
 #include "window_placement.h"
@@ -12,7 +13,7 @@ class LayoutTest : public WindowFixture {
     Q_OBJECT
 
 private slots:
-    void init() { openExampleWindow(); }
+    void init() { QVERIFY(openExampleWindow()); }
     void cleanup() { form.reset(); }
 
     void controls_data();
@@ -26,6 +27,8 @@ private slots:
     void pickerSpinsWithoutDropDown();
     void showCentred_data();
     void showCentred();
+    void resultsPaintTheirOwnBackground_data();
+    void resultsPaintTheirOwnBackground();
 };
 
 void LayoutTest::controls_data() {
@@ -218,6 +221,33 @@ void LayoutTest::showCentred() {
                 qAbs(outer.center().y() - desktop.center().y()) <= 1);
     else
         QCOMPARE(outer.topLeft(), desktop.topLeft());
+}
+
+// The four fields and the two results paint what lies beneath them themselves, so that a
+// keystroke or a new result repaints them alone and not the group boxes beneath; the window
+// looks as it does when Qt draws the group boxes beneath them, in every result, locale and
+// scale the suite runs in.
+void LayoutTest::resultsPaintTheirOwnBackground_data() {
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("before a run") << NoResults;
+    QTest::newRow("the example") << ExampleResults();
+    QTest::newRow("the widest results") << Shown("-89.99", "359.99");
+}
+
+void LayoutTest::resultsPaintTheirOwnBackground() {
+    QFETCH(QStringList, shown);
+
+    form->Label11->setText(shown[0]);
+    form->Label12->setText(shown[1]);
+    const QList<QWidget*> own{form->Edit10,  form->Edit11,  form->Edit12,
+                              form->Edit13,  form->Label11, form->Label12};
+    for (QWidget* control : own)
+        QVERIFY2(control->testAttribute(Qt::WA_OpaquePaintEvent), qPrintable(control->objectName()));
+    const QImage painted = form->grab().toImage();
+    for (QWidget* control : own)
+        delete control->findChild<OwnBackground*>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(!form->Edit11->testAttribute(Qt::WA_OpaquePaintEvent));
+    QCOMPARE(form->grab().toImage(), painted);
 }
 
 TARVELIN_WINDOW_SUITE("layout", LayoutTest);

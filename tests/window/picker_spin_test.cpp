@@ -13,7 +13,7 @@ class PickerSpinTest : public WindowFixture {
     Q_OBJECT
 
 private slots:
-    void init() { openExampleWindow(); }
+    void init() { QVERIFY(openExampleWindow()); }
     void cleanup() { form.reset(); }
 
     void pickerChange_data();
@@ -46,7 +46,7 @@ void PickerSpinTest::pickerChange_data() {
     QTest::newRow("Up key") << Action([](WindowFixture& t) { t.key(Qt::Key_Up); }) << 1
                             << QTime(13, 0);
     QTest::newRow("Up key at 23 wraps") << Action([](WindowFixture& t) {
-        t.form->DateTimePicker1->setTime({23, 0});
+        SetTimeInCode(*t.form, {23, 0});
         t.key(Qt::Key_Up);
     }) << 1 << QTime(0, 0);
     QTest::newRow("Enter") << Action([](WindowFixture& t) { t.key(Qt::Key_Return); }) << 0
@@ -68,10 +68,23 @@ void PickerSpinTest::pickerChange_data() {
         t.clickPickerText(7);
         t.type(QStringLiteral("7"));
     }) << 1 << QTime(12, 0, 7);
+    // "2" and "5" could take a second digit: the time takes them once Tab commits them, and the
+    // last change reads the time shown.
+    QTest::newRow("23, then 5 half-typed, Tab") << Action([](WindowFixture& t) {
+        t.type(QStringLiteral("235"));
+        t.key(Qt::Key_Tab);
+    }) << 4 << QTime(23, 5);
+    QTest::newRow("5 half-typed in the seconds, the focus taken away")
+        << Action([](WindowFixture& t) {
+               t.form->DateTimePicker1->setSelectedSection(QDateTimeEdit::SecondSection);
+               t.type(QStringLiteral("5"));
+               t.form->CheckBox1->setFocus(Qt::TabFocusReason);
+           })
+        << 2 << QTime(12, 0, 5);
     QTest::newRow("hour clicked, nothing typed")
         << Action([](WindowFixture& t) { t.clickPickerText(1); }) << 0 << QTime(12, 0);
     QTest::newRow("time set in code") << Action([](WindowFixture& t) {
-        t.form->DateTimePicker1->setTime({8, 30});
+        SetTimeInCode(*t.form, {8, 30});
     }) << 0 << QTime(8, 30);
 }
 
@@ -85,7 +98,7 @@ void PickerSpinTest::pickerChange() {
     QList<QTime> readAtChange;
     connect(form->DateTimePicker1, &TimePicker::userChanged, this,
             [&] { readAtChange << form->DateTimePicker1->time(); });
-    act(*this);
+    QVERIFY(perform(act));
     QCOMPARE(readAtChange.size(), changes);
     QCOMPARE(form->DateTimePicker1->time(), time);
     if (changes > 0)

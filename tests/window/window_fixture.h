@@ -131,12 +131,27 @@ public:
     std::unique_ptr<TForm1> form;
 
     // A new window showing the example's results, then reset, so that the labels show whether
-    // a test's action recalculates.
-    void openExampleWindow() {
+    // a test's action recalculates. False, with the reason logged, where it is not so: the test
+    // checks the result and stops.
+    [[nodiscard]] bool openExampleWindow() {
         form = std::make_unique<TForm1>();
-        QVERIFY(ShowWithExampleDateAndTime(*form));
-        QCOMPARE(results(), ExampleResults());
+        if (!ShowWithExampleDateAndTime(*form)) {
+            qWarning("the window never became active");
+            return false;
+        }
+        if (results() != ExampleResults()) {
+            qWarning("the window opened with %s", qPrintable(results().join(u" / ")));
+            return false;
+        }
         resetResults();
+        return true;
+    }
+
+    // Runs a table's action; false where a check inside it failed, so that the test stops there
+    // (a failed check returns only from the action).
+    [[nodiscard]] bool perform(const Action& action) {
+        action(*this);
+        return !QTest::currentTestFailed();
     }
 
     // Lets the loop do what it does at once after an action (an error box is opened then, and
