@@ -6,12 +6,17 @@
 // come from std::to_chars, whose output is exact and the same for every target, so the lines of
 // any two builds are equal exactly when their calculations agree to the shown two decimals.
 //
+// Every eighth line also gives the day at that date and place as its tooltip shows it: each rise
+// and set and the culmination to the minute, rounded, the culmination's altitude to two decimals
+// and the minutes the Sun is up.
+//
 // Usage: solar_consistency [count]   (default 4000)
 #include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <solar/solar_day.h>
 #include <solar/solar_position.h>
 #include <string>
 #include <system_error>
@@ -127,6 +132,29 @@ std::string Results(const solar::SolarInputs& in) {
     }
 }
 
+// A moment of the clock day in whole minutes, rounded as the tooltip rounds it.
+std::int64_t Minutes(std::int32_t second) {
+    return (second + 30) / 60;
+}
+
+std::string Day(const solar::SolarInputs& in) {
+    const solar::DayPlace place{in.Year, in.Month, in.Day, in.ZoneHours, in.Latitude,
+                                in.Longitude};
+    try {
+        const solar::SolarDay day = solar::ComputeSolarDay(place);
+        Line line;
+        line.Text(" day");
+        for (const solar::DayEvent& event : day.Events)
+            line.Text(event.Kind == solar::DayEventKind::Rise ? " rise " : " set ")
+                .Int(Minutes(event.Second));
+        line.Text(" top ").Int(Minutes(day.CulminationSecond)).Text(" ");
+        line.Fixed2(day.CulminationAltitude).Text(" up ").Int(Minutes(day.SecondsAbove));
+        return line.str();
+    } catch (const solar::FloatingPointError& e) {
+        return std::string(" day fault: ") + e.what();
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -135,7 +163,8 @@ int main(int argc, char** argv) {
     for (long i = 0; i < count; ++i) {
         Place place{};
         const solar::SolarInputs in = Draw(draws, place);
-        const std::string line = Describe(in, place) + Results(in) + '\n';
+        const std::string line =
+            Describe(in, place) + Results(in) + (i % 8 == 0 ? Day(in) : std::string()) + '\n';
         std::fputs(line.c_str(), stdout);
     }
     return std::fflush(stdout) == 0 ? 0 : 1;
