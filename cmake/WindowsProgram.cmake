@@ -36,7 +36,7 @@ function(tarvelin_place_narrow_faces target)
         VERBATIM)
 endfunction()
 
-# The program's icon (sun-16, -32 and -48 in one .ico, made at build time), its version and
+# The program's icon (sun-16, -32, -48 and -256 in one .ico, made at build time), its version and
 # product name as Explorer shows them, and its manifest: per-monitor DPI awareness (version 2),
 # Windows 10 and later, no elevation. The .ico's path is kept in TARVELIN_WINDOWS_ICON for the
 # installer.
@@ -46,9 +46,9 @@ function(tarvelin_windows_resources target)
     set(ico ${CMAKE_CURRENT_BINARY_DIR}/tarvelin.ico)
     add_custom_command(OUTPUT ${ico}
         COMMAND Python3::Interpreter ${windows_packaging_dir}/make_icon.py ${ico}
-            ${icons}/sun-16.png ${icons}/sun-32.png ${icons}/sun-48.png
+            ${icons}/sun-16.png ${icons}/sun-32.png ${icons}/sun-48.png ${icons}/sun-256.png
         DEPENDS ${windows_packaging_dir}/make_icon.py ${icons}/sun-16.png ${icons}/sun-32.png
-            ${icons}/sun-48.png
+            ${icons}/sun-48.png ${icons}/sun-256.png
         COMMENT "Making tarvelin.ico"
         VERBATIM)
     set(TARVELIN_WINDOWS_ICON ${ico} CACHE INTERNAL "The program's icon, for the installer")
