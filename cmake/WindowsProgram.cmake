@@ -63,3 +63,32 @@ function(tarvelin_windows_resources target)
         OBJECT_DEPENDS "${ico};${CMAKE_CURRENT_BINARY_DIR}/tarvelin.manifest")
     target_sources(${target} PRIVATE ${rc})
 endfunction()
+
+# tarvelin.com beside tarvelin.exe: a console program without Qt that answers --help and
+# --version in the console and starts tarvelin.exe for the rest (window/console_windows.cpp).
+function(tarvelin_add_console_companion target)
+    add_executable(${target}_console ${PROJECT_SOURCE_DIR}/window/console_windows.cpp)
+    # Its import library, which MinGW writes for every program, apart from the window's.
+    set_target_properties(${target}_console PROPERTIES OUTPUT_NAME ${target} SUFFIX .com
+        IMPORT_SUFFIX .com.a)
+    target_include_directories(${target}_console PRIVATE ${PROJECT_SOURCE_DIR}/window)
+    target_compile_definitions(${target}_console PRIVATE TARVELIN_VERSION="${PROJECT_VERSION}")
+    # The checked functions of _FORTIFY_SOURCE are in MinGW-w64's libssp.
+    target_link_libraries(${target}_console PRIVATE shell32 ssp)
+    target_link_options(${target}_console PRIVATE $<$<CONFIG:Release,MinSizeRel>:-s>)
+    tarvelin_warnings(${target}_console)
+endfunction()
+
+# The time the packages give their files: the last commit's, or SOURCE_DATE_EPOCH where the
+# environment sets it (a build from a tarball without git sets it, or its files keep the times
+# they have).
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+    set(TARVELIN_SOURCE_DATE_EPOCH $ENV{SOURCE_DATE_EPOCH})
+else()
+    find_package(Git QUIET)
+    if(Git_FOUND)
+        execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct
+            WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE TARVELIN_SOURCE_DATE_EPOCH
+            OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+    endif()
+endif()

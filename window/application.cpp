@@ -223,6 +223,7 @@ Application::Application(int& argc, char** argv)
     AddCarriedFonts();
     setFont(DefaultFont());
     UsePlatformFonts();
+    UsePlatformPalette();
     setWindowIcon(SunIcon());
 }
 
