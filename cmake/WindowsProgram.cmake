@@ -79,16 +79,3 @@ function(tarvelin_add_console_companion target)
     tarvelin_warnings(${target}_console)
 endfunction()
 
-# The time the packages give their files: the last commit's, or SOURCE_DATE_EPOCH where the
-# environment sets it (a build from a tarball without git sets it, or its files keep the times
-# they have).
-if(DEFINED ENV{SOURCE_DATE_EPOCH})
-    set(TARVELIN_SOURCE_DATE_EPOCH $ENV{SOURCE_DATE_EPOCH})
-else()
-    find_package(Git QUIET)
-    if(Git_FOUND)
-        execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct
-            WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE TARVELIN_SOURCE_DATE_EPOCH
-            OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-    endif()
-endif()

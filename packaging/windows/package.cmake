@@ -82,8 +82,8 @@ set(CPACK_NSIS_MUI_UNIICON ${TARVELIN_WINDOWS_ICON})
 set(CPACK_NSIS_URL_INFO_ABOUT "${TARVELIN_HOME_URL}")
 set(CPACK_NSIS_HELP_LINK "${TARVELIN_HOME_URL}")
 # The same files give the same installer and zip: before either is made, every file of the
-# staging folder gets the time of the last commit (SOURCE_DATE_EPOCH).
-set(CPACK_TARVELIN_SOURCE_DATE_EPOCH ${TARVELIN_SOURCE_DATE_EPOCH})
+# staging folder gets the time of the last commit of the source (or SOURCE_DATE_EPOCH).
+set(CPACK_TARVELIN_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/fixed_times.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/plain_zip.cmake)
 include(CPack)
