@@ -79,3 +79,9 @@ function(tarvelin_add_console_companion target)
     tarvelin_warnings(${target}_console)
 endfunction()
 
+
+# Resources compiled into the target without the files' times, which rcc's default format
+# stores: two copies of the same source, checked out at different times, give the same program.
+function(tarvelin_resources_without_times target)
+    set_property(TARGET ${target} APPEND PROPERTY AUTORCC_OPTIONS --format-version 1)
+endfunction()

@@ -2,26 +2,37 @@
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: Tarvelin contributors
 #
-# The same source, built again in another folder, gives the same tarvelin.exe and tarvelin.com,
-# byte for byte, and, packed by CPack, the same installer and zip as the build under test:
-#   reproducible_build.sh <source> <build under test> <second build folder> <cmake options...>
-# The second build is configured as a release of windows-package.sh is (without the tests, whose
-# programs are none of the packages'), with the same static Qt and toolchain; it builds what the
-# packages hold and makes them. The options are the toolchain's and Qt's of the build under test.
+# The same source, copied into another folder and built again there, gives the same
+# tarvelin.exe and tarvelin.com, byte for byte, and, packed by CPack, the same installer and zip
+# as the build under test:
+#   reproducible_build.sh <source> <build under test> <second folder> <cmake options...>
+# The copy holds git's files of the source (those it tracks and those it would), with the times
+# of the copy, as a checkout made at another time has; the packages take the time of the
+# source's last commit (SOURCE_DATE_EPOCH), as those of the build under test do. The second
+# build is configured as a release of windows-package.sh is (without the tests, whose programs
+# are none of the packages'), with the same static Qt and toolchain; it builds what the packages
+# hold and makes them. The options are the toolchain's and Qt's of the build under test.
 set -euo pipefail
 if (($# < 3)); then
-    echo "usage: $0 <source> <build under test> <second build folder> <cmake options...>" >&2
+    echo "usage: $0 <source> <build under test> <second folder> <cmake options...>" >&2
     exit 2
 fi
-source=$1 first=$2 second=$3
+source=$1 first=$2 folder=$3
 shift 3
+copy=$folder/source second=$folder/build
 
-rm -rf "$second"
-cmake -S "$source" -B "$second" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_UNITY_BUILD=ON \
-    -DCMAKE_UNITY_BUILD_BATCH_SIZE=0 -DTARVELIN_BUILD_TESTS=OFF "$@" >"$second.log" 2>&1 ||
-    { cat "$second.log"; exit 1; }
-cmake --build "$second" >>"$second.log" 2>&1 || { tail -n 40 "$second.log"; exit 1; }
-(cd "$second" && TZ=UTC cpack -C Release >>"$second.log" 2>&1) || { tail -n 40 "$second.log"; exit 1; }
+rm -rf "$folder"
+mkdir -p "$copy"
+git -C "$source" ls-files -z --cached --others --exclude-standard |
+    (cd "$source" && tar --null -T - -cf -) | tar -x -m -C "$copy"
+: "${SOURCE_DATE_EPOCH:=$(git -C "$source" log -1 --format=%ct)}"
+export SOURCE_DATE_EPOCH
+cmake -S "$copy" -B "$second" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_UNITY_BUILD=ON \
+    -DCMAKE_UNITY_BUILD_BATCH_SIZE=0 -DTARVELIN_BUILD_TESTS=OFF "$@" >"$folder/build.log" 2>&1 ||
+    { cat "$folder/build.log"; exit 1; }
+cmake --build "$second" >>"$folder/build.log" 2>&1 || { tail -n 40 "$folder/build.log"; exit 1; }
+(cd "$second" && TZ=UTC cpack -C Release >>"$folder/build.log" 2>&1) ||
+    { tail -n 40 "$folder/build.log"; exit 1; }
 
 failures=0
 for file in window/tarvelin.exe window/tarvelin.com tarvelin-*-win64.exe tarvelin-*-win64.zip; do
