@@ -5,7 +5,7 @@
 // as Qt reads a Windows program's command line (CommandLineToArgvW), the program's own name
 // left out, into arguments.txt beside itself, one a line in UTF-8; the file appears whole, once
 // written. Then it stays until release.txt appears beside it (or two minutes have passed), so
-// that a program that waits for it to end is seen to wait.
+// that a program that waits for it to end is seen to wait; it deletes release.txt as it ends.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -46,7 +46,7 @@ int main() {
     const std::wstring release = folder + L"release.txt";
     for (int poll = 0; poll < 1200; ++poll) {
         if (GetFileAttributesW(release.c_str()) != INVALID_FILE_ATTRIBUTES)
-            return EXIT_SUCCESS;
+            return DeleteFileW(release.c_str()) ? EXIT_SUCCESS : EXIT_FAILURE;
         Sleep(100);
     }
     return EXIT_FAILURE;

@@ -103,7 +103,13 @@ while [ ! -f "$work/echo/arguments.txt" ]; do
     ((SECONDS < ${TARVELIN_E2E_SECONDS:-120} - 10)) || { fail "tarvelin.exe was not started"; break; }
     sleep 0.1
 done
+# Let the stand-in go, and wait until it has: a Wine program left running holds up the others
+# of its prefix.
 touch "$work/echo/release.txt"
+while [ -f "$work/echo/release.txt" ]; do
+    ((SECONDS < ${TARVELIN_E2E_SECONDS:-120} - 5)) || { fail "the stand-in did not end"; break; }
+    sleep 0.1
+done
 if [ -f "$work/echo/arguments.txt" ]; then
     printf '%s\n' "${arguments[@]}" >"$work/sent.txt"
     if cmp -s "$work/sent.txt" "$work/echo/arguments.txt"; then
