@@ -36,7 +36,7 @@ function(tarvelin_place_narrow_faces target)
         VERBATIM)
 endfunction()
 
-# The program's icon (sun-16, -32 and -48 in one .ico, made at build time), its version and
+# The program's icon (sun-16, -32, -48 and -256 in one .ico, made at build time), its version and
 # product name as Explorer shows them, and its manifest: per-monitor DPI awareness (version 2),
 # Windows 10 and later, no elevation. The .ico's path is kept in TARVELIN_WINDOWS_ICON for the
 # installer.
@@ -46,9 +46,9 @@ function(tarvelin_windows_resources target)
     set(ico ${CMAKE_CURRENT_BINARY_DIR}/tarvelin.ico)
     add_custom_command(OUTPUT ${ico}
         COMMAND Python3::Interpreter ${windows_packaging_dir}/make_icon.py ${ico}
-            ${icons}/sun-16.png ${icons}/sun-32.png ${icons}/sun-48.png
+            ${icons}/sun-16.png ${icons}/sun-32.png ${icons}/sun-48.png ${icons}/sun-256.png
         DEPENDS ${windows_packaging_dir}/make_icon.py ${icons}/sun-16.png ${icons}/sun-32.png
-            ${icons}/sun-48.png
+            ${icons}/sun-48.png ${icons}/sun-256.png
         COMMENT "Making tarvelin.ico"
         VERBATIM)
     set(TARVELIN_WINDOWS_ICON ${ico} CACHE INTERNAL "The program's icon, for the installer")
@@ -62,4 +62,26 @@ function(tarvelin_windows_resources target)
     set_source_files_properties(${rc} PROPERTIES
         OBJECT_DEPENDS "${ico};${CMAKE_CURRENT_BINARY_DIR}/tarvelin.manifest")
     target_sources(${target} PRIVATE ${rc})
+endfunction()
+
+# tarvelin.com beside tarvelin.exe: a console program without Qt that answers --help and
+# --version in the console and starts tarvelin.exe for the rest (window/console_windows.cpp).
+function(tarvelin_add_console_companion target)
+    add_executable(${target}_console ${PROJECT_SOURCE_DIR}/window/console_windows.cpp)
+    # Its import library, which MinGW writes for every program, apart from the window's.
+    set_target_properties(${target}_console PROPERTIES OUTPUT_NAME ${target} SUFFIX .com
+        IMPORT_SUFFIX .com.a)
+    target_include_directories(${target}_console PRIVATE ${PROJECT_SOURCE_DIR}/window)
+    target_compile_definitions(${target}_console PRIVATE TARVELIN_VERSION="${PROJECT_VERSION}")
+    # The checked functions of _FORTIFY_SOURCE are in MinGW-w64's libssp.
+    target_link_libraries(${target}_console PRIVATE shell32 ssp)
+    target_link_options(${target}_console PRIVATE $<$<CONFIG:Release,MinSizeRel>:-s>)
+    tarvelin_warnings(${target}_console)
+endfunction()
+
+
+# Resources compiled into the target without the files' times, which rcc's default format
+# stores: two copies of the same source, checked out at different times, give the same program.
+function(tarvelin_resources_without_times target)
+    set_property(TARGET ${target} APPEND PROPERTY AUTORCC_OPTIONS --format-version 1)
 endfunction()

@@ -38,4 +38,5 @@ cmake -S "$root" -B "$out" -G Ninja "${werror[@]}" -DCMAKE_BUILD_TYPE=Release \
     -DQT_HOST_PATH=/usr \
     -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" "$@"
 cmake --build "$out" --parallel "$jobs"
-[ -z "$packages" ] || (cd "$out" && cpack -C Release)
+# In UTC: the zip stores its files' times as local times.
+[ -z "$packages" ] || (cd "$out" && TZ=UTC cpack -C Release)

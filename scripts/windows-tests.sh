@@ -16,6 +16,8 @@ out=${1:-$root/build-windows}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+# The test that builds the program again takes its jobs from here.
+export CMAKE_BUILD_PARALLEL_LEVEL=$jobs
 tests=${CTEST_PARALLEL_LEVEL:-$jobs}
 
 seconds_since() {

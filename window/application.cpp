@@ -237,6 +237,7 @@ Application::Application(int& argc, char** argv)
     AddCarriedFonts();
     setFont(DefaultFont());
     UsePlatformFonts();
+    UsePlatformPalette();
     setWindowIcon(SunIcon());
 }
 

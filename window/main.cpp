@@ -3,6 +3,7 @@
 
 // Tarvelin: where the Sun stands in the sky for a place, a date and a time.
 #include "application.h"
+#include "command_line_text.h"
 #include "fixed_size.h"
 #include "platform.h"
 #include "tform1.h"
@@ -22,10 +23,7 @@ namespace {
 enum class Asked { Window, Version, Help, HelpWithQtOptions };
 
 void AddOptions(QCommandLineParser& parser) {
-    parser.setApplicationDescription(
-        QStringLiteral("Shows where the Sun stands in the sky for a place, a date and a time;\n"
-                       "every input is in the window. Qt's own options apply (see --help-all),\n"
-                       "any other argument is ignored."));
+    parser.setApplicationDescription(QString::fromLatin1(command_line::kDescription));
     parser.addHelpOption();
     parser.addVersionOption();
 }
@@ -51,25 +49,24 @@ Asked WhatIsAsked(int argc, char** argv) {
     return Asked::Window;
 }
 
-// The text Qt prints for --version or --help.
-QString AnswerText(const QCommandLineParser& parser, const QString& option) {
-    if (option == u"--version")
-        return QCoreApplication::applicationName() + u' ' + QCoreApplication::applicationVersion() +
-               u'\n';
-    return parser.helpText();
-}
-
-// Prints what was asked in Qt's standard form and ends the program with status 0. Where the
-// program is to print it itself (on Windows, see UseStartingConsole) it prints Qt's text; Qt
-// answers the rest, and --help-all, whose list of Qt's own options only Qt has.
+// Prints what was asked and ends the program with status 0. On Windows the program answers
+// --help and --version itself, with the texts tarvelin.com prints too: in the console it was
+// started from (see UseStartingConsole), or else in a box of its own. Qt answers the rest, and
+// --help-all, whose list of Qt's own options only Qt has.
 [[noreturn]] void Answer(const QCoreApplication& app, const QString& option) {
     QCommandLineParser parser;
     AddOptions(parser);
-    if (UseStartingConsole() && option != u"--help-all") {
-        std::fputs(qPrintable(AnswerText(parser, option)), stdout);
+#ifdef Q_OS_WIN
+    if (option != u"--help-all") {
+        const char* text =
+            option == u"--version" ? command_line::kVersion : command_line::kWindowsHelp;
+        if (!UseStartingConsole())
+            ShowAnswerBox(text);
+        std::fputs(text, stdout);
         std::fflush(stdout);
         std::exit(EXIT_SUCCESS);
     }
+#endif
     parser.process({app.arguments().constFirst(), option});
     std::abort(); // process() has exited
 }

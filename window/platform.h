@@ -30,6 +30,10 @@ int& WithPlatformDefaults(int& argc, char** argv);
 // laid out to its text no longer holds it. On Linux fontconfig does both.
 void UsePlatformFonts();
 
+// Once the application's style is set: on Windows the selection of the calendar's table of days
+// keeps its colours when the table lacks the focus, as on Linux. Nothing on Linux.
+void UsePlatformPalette();
+
 // Before --help or --version is answered. A Windows program of the GUI subsystem has no console
 // of its own: its output goes where whoever started it sent it, or to the console of the
 // program that started it. True where both standard output and standard error then reach
@@ -43,3 +47,10 @@ bool UseStartingConsole();
 // where there is no display to name, a line of its own says what Qt could not start, on
 // standard error where that reaches something (UseStartingConsole), in a message box otherwise.
 [[noreturn]] void ReportNoWindowSystem(const QByteArray& displayLine);
+
+#ifdef _WIN32
+// The answer to --help or --version where nobody reads the output (UseStartingConsole() is
+// false): a box captioned "Tarvelin" that shows the text whole, in a fixed-pitch font, so that
+// its columns stay aligned. Ends the process with exit code 0 once the box is closed.
+[[noreturn]] void ShowAnswerBox(const char* text);
+#endif

@@ -14,6 +14,8 @@ int& WithPlatformDefaults(int& argc, char**) {
 
 void UsePlatformFonts() {}
 
+void UsePlatformPalette() {}
+
 bool UseStartingConsole() {
     return false;
 }

@@ -4,12 +4,13 @@
 # What a Windows installation holds, in one folder (Program Files\Tarvelin, or wherever the zip
 # is unpacked):
 #   tarvelin.exe   the program, Qt linked in
+#   tarvelin.com   its console companion, which cmd and PowerShell find first for "tarvelin"
 #   fonts\         Liberation Sans Narrow, which the program adds at start
 #   licenses\      the licences of all of it, with README.txt saying which covers what
 # and the installer and the zip CPack makes of it (included by packaging/CMakeLists.txt).
 
 include(WindowsProgram) # the faces of Liberation Sans Narrow
-install(TARGETS tarvelin RUNTIME DESTINATION .)
+install(TARGETS tarvelin tarvelin_console RUNTIME DESTINATION .)
 set(narrow_faces ${TARVELIN_NARROW_FACES})
 list(TRANSFORM narrow_faces PREPEND ${TARVELIN_NARROW_FONT_DIR}/)
 install(FILES ${narrow_faces} DESTINATION fonts)
@@ -71,30 +72,18 @@ set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES OFF)
 
 # Into Program Files, for every user of the machine, which asks for administrator rights once: a
-# program there cannot be changed by what a user runs, Apps & features lists it for everyone,
-# and CPack's installer is made for it. Who has no such rights unpacks the zip anywhere.
-set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
-set(CPACK_NSIS_PACKAGE_NAME Tarvelin)
-set(CPACK_NSIS_DISPLAY_NAME Tarvelin)
+# program there cannot be changed by what a user runs, and Apps & features lists it for everyone.
+# Who has no such rights unpacks the zip anywhere. The installer is the project's own script,
+# NSIS.template.in beside this file, in the user's language, upgrading an installed copy in place;
+# CPack fills in the files, the version and the names below.
+list(PREPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR})
 set(CPACK_NSIS_MUI_ICON ${TARVELIN_WINDOWS_ICON})
 set(CPACK_NSIS_MUI_UNIICON ${TARVELIN_WINDOWS_ICON})
-set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
-# The Start menu's "Tarvelin", and the icon Apps & features shows beside the name, the version
-# and the publisher.
-set(CPACK_NSIS_MENU_LINKS tarvelin.exe Tarvelin)
-set(CPACK_NSIS_INSTALLED_ICON_NAME tarvelin.exe)
 set(CPACK_NSIS_URL_INFO_ABOUT "${TARVELIN_HOME_URL}")
 set(CPACK_NSIS_HELP_LINK "${TARVELIN_HOME_URL}")
-set(CPACK_NSIS_UNINSTALL_NAME Uninstall)
-# An installation of another version is removed first, silently in a silent installation.
-set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
-# A 64-bit installer: Qt 6 runs on 64-bit Windows only, and a 64-bit Wine without its 32-bit
-# half starts no 32-bit program. CPack's uninstaller removes the program's registry key, not the
-# publisher's key it lies in.
-set(CPACK_NSIS_DEFINES "
-  Target amd64-unicode
-
-Function un.onUninstSuccess
-  DeleteRegKey /ifempty SHCTX \"Software\\${CPACK_PACKAGE_VENDOR}\"
-FunctionEnd")
+# The same files give the same installer and zip: before either is made, every file of the
+# staging folder gets the time of the last commit of the source (or SOURCE_DATE_EPOCH).
+set(CPACK_TARVELIN_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/fixed_times.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/plain_zip.cmake)
 include(CPack)

@@ -3,10 +3,16 @@
 # SPDX-FileCopyrightText: Tarvelin contributors
 """The Windows installer end to end, under Wine, in a prefix of the test's own.
 
-Runs inside wine_display.sh's X server (openbox frames the windows). It installs the installer
-silently (/S) and checks what it installed: the program, its fonts and licences, the Start
-menu's entry, the entry of Apps & features with its icon, version and publisher; the zip must
-hold the same files. Then it starts the installed tarvelin.exe on Qt's windows platform, once
+Runs inside wine_display.sh's X server (openbox frames the windows). It installs an installer
+of an earlier version, made from the same script, silently (/S), and checks what it installed:
+the program, its fonts and licences, the Start menu's one entry, the entry of Apps & features
+with its icon, version, publisher and size; the zip must hold the same files. Then the
+installer under test runs over it as a user runs it, in Polish: cancelled on each page before
+the install page, it leaves the earlier version whole; run to the end, it replaces it, under
+one entry of Apps & features, and its finish page starts the program. In English it speaks
+English, in Polish Polish, and neither asks anything but its pages do; so does the uninstaller.
+Started from the desktop, tarvelin.exe --help and --version answer in boxes captioned
+"Tarvelin" that show their texts whole. Then it starts the installed tarvelin.exe on Qt's windows platform, once
 in a Polish and once in an English locale, and puts in the documented example by real X input
 (xdotool): the year typed into the calendar, the month paged to, the day clicked, the time
 typed into the picker, the place typed into the four fields, another place first and the
@@ -17,8 +23,8 @@ last the uninstaller runs, and no file, Start menu entry or registry key of the 
 left in the prefix.
 
     installer_e2e.py --wine WINE64 --installer EXE --zip ZIP --probe PROBE --frame FRAME
-                     --version V --publisher NAME --fresh-prefixes FOLDER --work FOLDER
-                     [--picture PNG]
+                     --dialog-tool TOOL --nsis-script NSI --version V --publisher NAME
+                     --fresh-prefixes FOLDER --work FOLDER [--picture PNG]
 
 With --picture the window in Polish, framed as openbox frames it, is saved as a PNG.
 """
@@ -30,6 +36,7 @@ import os
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 import zipfile
 
@@ -63,8 +70,37 @@ PROGRAM_FOLDER = "Program Files/Tarvelin"
 PROGRAM = r"C:\Program Files\Tarvelin\tarvelin.exe"
 UNINSTALLER = r"C:\Program Files\Tarvelin\Uninstall.exe"
 REGISTRY_FILES = ("system.reg", "user.reg", "userdef.reg")
-START_MENU_ENTRY = "ProgramData/Microsoft/Windows/Start Menu/Programs/Tarvelin/Tarvelin.lnk"
-UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarvelin"
+START_MENU = "ProgramData/Microsoft/Windows/Start Menu/Programs"
+START_MENU_ENTRY = START_MENU + "/Tarvelin.lnk"
+UNINSTALLS = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
+UNINSTALL_KEY = UNINSTALLS + r"\Tarvelin"
+# The version of the installer made from the same script, installed first and upgraded.
+EARLIER_VERSION = "0.9.0"
+
+# The texts a user must see, and must not, in each language: NSIS 3.08's Modern UI language
+# files, the installer's own lines and what no page may say (the question an upgrade used to
+# ask, the compiler's own branding).
+NEVER = ("already installed", "uninstall the old version", "Nullsoft")
+LANGUAGES = {
+    "pl_PL.UTF-8": {
+        "pages": ("Witamy w kreatorze instalacji Tarvelin", "Umowa licencyjna",
+                  "Wybierz lokalizację dla instalacji"),
+        "finish": "Kończenie pracy kreatora instalacji Tarvelin",
+        "run": "&Uruchom Tarvelin",
+        "uninstall": "Odinstaluj Tarvelin",
+        "seen": ("&Dalej >", "Anuluj", "< &Wstecz", "&Zainstaluj"),
+        "unseen": ("&Next >", "Cancel", "< &Back", "&Install", "Welcome", "License Agreement",
+                   "Choose Install Location") + NEVER,
+        "uninstaller_seen": ("&Odinstaluj", "Anuluj"),
+        "uninstaller_unseen": ("&Uninstall", "Cancel", "Uninstall Tarvelin") + NEVER,
+    },
+    "en_US.UTF-8": {
+        "pages": ("Welcome to Tarvelin Setup", "License Agreement", "Choose Install Location"),
+        "seen": ("&Next >", "Cancel", "< &Back", "&Install"),
+        "unseen": ("&Dalej >", "Anuluj", "Witamy", "Umowa licencyjna") + NEVER,
+    },
+}
+NEXT, CANCEL = 1, 2
 
 
 class Failure(Exception):
@@ -163,6 +199,18 @@ class Wine:
             if len(parts) == 3 and parts[0] == value:
                 return parts[2].strip()
         return None
+
+    def entries_named(self, name):
+        """The keys of Apps & features whose DisplayName is the name."""
+        result = self.run("reg", "query", UNINSTALLS, "/s", "/v", "DisplayName")
+        keys, key = [], None
+        for line in result.stdout.splitlines():
+            if line.upper().startswith("HKEY_"):
+                key = line.strip().replace("HKEY_LOCAL_MACHINE", "HKLM", 1)
+            parts = line.split(None, 2)
+            if len(parts) == 3 and parts[0] == "DisplayName" and parts[2].strip() == name:
+                keys.append(key)
+        return keys
 
     def registry_mentions(self, word):
         """The lines of the prefix's registry files that name the word, in any case."""
@@ -295,15 +343,31 @@ def check_installation(wine, installer_version, publisher, zip_path):
             raise Failure(f"the installation has no {part}")
     if not os.path.isfile(os.path.join(wine.drive, START_MENU_ENTRY)):
         raise Failure(f"no Start menu entry {START_MENU_ENTRY}")
+    # The program alone: no folder with an uninstaller beside it.
+    strays = [name for name in os.listdir(os.path.join(wine.drive, START_MENU))
+              if "tarvelin" in name.lower() or "uninstall" in name.lower()]
+    if strays != ["Tarvelin.lnk"]:
+        raise Failure(f"the Start menu's programs hold {strays}, not Tarvelin.lnk alone")
     expected = {"DisplayName": "Tarvelin", "DisplayVersion": installer_version,
                 "Publisher": publisher,
-                "DisplayIcon": r"C:\Program Files\Tarvelin\tarvelin.exe"}
+                "DisplayIcon": r"C:\Program Files\Tarvelin\tarvelin.exe",
+                "InstallLocation": r"C:\Program Files\Tarvelin"}
     for value, want in expected.items():
         got = wine.registry_value(UNINSTALL_KEY, value)
         if got != want:
             raise Failure(f"Apps & features: {value} is {got!r}, not {want!r}")
-    log(f"installed: {PROGRAM_FOLDER}, {START_MENU_ENTRY}, Apps & features entry "
-        f"({', '.join(f'{k}={v}' for k, v in expected.items())})")
+    entries = wine.entries_named("Tarvelin")
+    if [key.lower() for key in entries] != [UNINSTALL_KEY.lower()]:
+        raise Failure(f"Apps & features lists Tarvelin under {entries}, not once")
+    # In KiB: the installed folder's files, which Apps & features reads as the size.
+    sizes = [os.path.getsize(os.path.join(folder, name))
+             for folder, _, names in os.walk(program) for name in names]
+    estimated = int(wine.registry_value(UNINSTALL_KEY, "EstimatedSize") or "-1", 0)
+    if abs(estimated - sum(sizes) / 1024) > len(sizes):
+        raise Failure(f"Apps & features: EstimatedSize is {estimated} KiB, the files hold "
+                      f"{sum(sizes) / 1024:.0f} KiB")
+    log(f"installed: {PROGRAM_FOLDER}, {START_MENU_ENTRY} alone, one Apps & features entry "
+        f"({', '.join(f'{k}={v}' for k, v in expected.items())}, EstimatedSize={estimated})")
 
     # The zip: the same files, but the uninstaller, under one folder of its own name.
     installed = {}
@@ -324,6 +388,215 @@ def check_installation(wine, installer_version, publisher, zip_path):
             name for name in zipped if zipped[name] != installed[name])
         raise Failure(f"the zip and the installation differ: {strays or differ}")
     log(f"the zip holds the same {len(zipped)} files under {top}")
+
+
+# ---- the installer's pages and the program's boxes ----
+
+class Dialogs:
+    """The shown windows of the prefix, and their controls, as dialog_tool.exe lists them."""
+
+    def __init__(self, wine, tool):
+        self.wine, self.tool = wine, tool
+
+    def output_of(self, locale, *args):
+        """The tool's output, through a file: a pipe would stay open as long as the Wine
+        services, which the first program of a prefix starts, hold it."""
+        with tempfile.TemporaryFile() as output:
+            result = subprocess.run([self.wine.wine, self.tool, *args],
+                                    env=self.wine.environment(locale), stdout=output,
+                                    stderr=output, timeout=seconds_left())
+            output.seek(0)
+            return result.returncode, output.read().decode("utf-8", "replace")
+
+    def windows(self, locale):
+        found = []
+        for line in self.output_of(locale, "windows")[1].splitlines():
+            kind, _, rest = line.partition(" ")
+            fields, _, text = rest.partition("|")
+            fields = fields.split()
+            if kind == "window" and len(fields) == 3:
+                found.append({"handle": fields[0], "class": fields[2], "title": text,
+                              "controls": []})
+            elif kind == "control" and len(fields) == 5 and found:
+                found[-1]["controls"].append({"id": int(fields[1]), "class": fields[2],
+                                              "checked": fields[3], "text": text,
+                                              "rect": tuple(map(int, fields[4].split(",")))})
+        return found
+
+    @staticmethod
+    def texts(window):
+        return [window["title"]] + [control["text"] for control in window["controls"]]
+
+    def wait_for_text(self, what, text, locale):
+        """The first shown window one of whose texts is the text."""
+        def shown():
+            windows = self.windows(locale)
+            for window in windows:
+                if any(seen.strip() == text for seen in self.texts(window)):
+                    return True, window
+            return False, [self.texts(window)[:6] for window in windows]
+        return wait_for(what, shown)
+
+    def press(self, window, control, locale):
+        status, output = self.output_of(locale, "press", window["handle"], str(control))
+        if status != 0:
+            raise Failure(f"cannot press {control}: {output}")
+
+    def wait_gone(self, what, window, locale):
+        wait_for(what, lambda: (all(seen["handle"] != window["handle"]
+                                    for seen in self.windows(locale)), window["title"]))
+
+
+# The installer's own branding line, under its pages: "Tarvelin <version>".
+BRANDING = []
+
+
+def check_language(locale, texts, seen_key="seen", unseen_key="unseen"):
+    language = LANGUAGES[locale]
+    stripped = {text.strip() for text in texts}
+    missing = [text for text in (*language[seen_key], *BRANDING) if text not in stripped]
+    foreign = sorted({text for text in stripped for word in language[unseen_key]
+                      if word.lower() in text.lower()})
+    if missing or foreign:
+        raise Failure(f"{locale}: the pages lack {missing} and show {foreign}")
+
+
+def walk_pages(wine, dialogs, installer, locale, pages):
+    """Starts the installer as a user does and goes through the given number of its first
+    pages; returns the process, the window on the last of them and every text seen."""
+    process = wine.start(installer, locale=locale)
+    seen = []
+    window = None
+    for number, title in enumerate(LANGUAGES[locale]["pages"][:pages]):
+        if window is not None:
+            dialogs.press(window, NEXT, locale)
+        window = dialogs.wait_for_text(f"{locale}: the page {title!r}", title, locale)
+        seen += Dialogs.texts(window)
+    return process, window, seen
+
+
+def cancel_on_each_page(wine, dialogs, installer, locale, version, publisher, zip_path,
+                        each=True):
+    """A cancel on any page before the install page leaves the installed copy whole; with
+    each=False, on the last of them only, the others passed through."""
+    seen = []
+    last = len(LANGUAGES[locale]["pages"])
+    for pages in range(1 if each else last, last + 1):
+        process, window, texts = walk_pages(wine, dialogs, installer, locale, pages)
+        seen += texts
+        dialogs.press(window, CANCEL, locale)
+        # NSIS's exit code for a cancel.
+        if process.wait(timeout=seconds_left()) != 1:
+            raise Failure(f"the cancelled installer ended with {process.returncode}, not 1")
+        wine.settle()
+        check_installation(wine, version, publisher, zip_path)
+        log(f"{locale}: cancelled on page {pages}: version {version} still whole")
+    check_language(locale, seen)
+    log(f"{locale}: every page in the language: {sorted(set(seen))[:12]}...")
+
+
+def upgrade_to_the_end(wine, dialogs, screen, installer, locale):
+    """Through every page to the finish page, whose ticked box starts the program."""
+    language = LANGUAGES[locale]
+    process, window, seen = walk_pages(wine, dialogs, installer, locale,
+                                       len(language["pages"]))
+    dialogs.press(window, NEXT, locale)  # the install button of the folder's page
+    window = dialogs.wait_for_text(f"{locale}: the finish page", language["finish"], locale)
+    seen += Dialogs.texts(window)
+    check_language(locale, seen)
+    run = [control for control in window["controls"] if control["text"] == language["run"]]
+    if not run or run[0]["checked"] != "1":
+        raise Failure(f"{locale}: the finish page has no ticked {language['run']!r}: "
+                      f"{window['controls']}")
+    dialogs.press(window, NEXT, locale)  # Finish
+    process.wait(timeout=seconds_left())
+    def started():
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Tarvelin$"],
+                               capture_output=True, text=True).stdout.split()
+        return bool(found), found
+    program = int(wait_for("the finish page starts the program", started)[0])
+    screen.close(program)
+    wine.settle()
+    log(f"{locale}: upgraded through every page; the finish page's ticked {language['run']!r} "
+        f"started the program")
+
+
+def check_uninstaller_language(wine, dialogs, locale):
+    """The uninstaller's first page in the language, and nothing else; cancelled."""
+    language = LANGUAGES[locale]
+    wine.start(UNINSTALLER, locale=locale)
+    window = dialogs.wait_for_text(f"{locale}: the uninstaller", language["uninstall"], locale)
+    check_language(locale, Dialogs.texts(window), "uninstaller_seen", "uninstaller_unseen")
+    dialogs.press(window, CANCEL, locale)
+    wine.settle()
+    log(f"{locale}: the uninstaller in the language: {Dialogs.texts(window)}")
+
+
+def description_columns(screen, rect):
+    """Where on the screen the descriptions of the help's last three lines, the options,
+    begin: after the widest gap in each line's ink. The lines are the runs of rows with ink
+    in the text's rectangle; its top right pixel, past the short first line, is background."""
+    left, top, right, bottom = rect
+    pixels = screen.pixels()
+    stride = 3 * screen.size[0]
+    def at(x, y):
+        return pixels[y * stride + 3 * x:y * stride + 3 * x + 3]
+    background = at(right - 1, top)
+    inked = [y for y in range(top, bottom)
+             if any(at(x, y) != background for x in range(left, right))]
+    lines = []
+    for y in inked:
+        if lines and y == lines[-1][-1] + 1:
+            lines[-1].append(y)
+        else:
+            lines.append([y])
+    columns = []
+    for rows in lines[-3:]:
+        xs = [x for x in range(left, right) if any(at(x, y) != background for y in rows)]
+        gaps = [(xs[i + 1] - xs[i], xs[i + 1]) for i in range(len(xs) - 1)]
+        columns.append(max(gaps)[1] if gaps else None)
+    return len(lines), columns
+
+
+def check_answer_boxes(wine, dialogs, screen, version):
+    """tarvelin.exe --help and --version, started with no console, answer in boxes captioned
+    "Tarvelin", with the texts tarvelin.com prints, whole."""
+    help_text = "\\n".join((
+        "Usage: tarvelin [options]",
+        "Shows where the Sun stands in the sky for a place, a date and a time;",
+        "every input is in the window. Qt's own options apply (see --help-all),",
+        "any other argument is ignored.",
+        "",
+        "Options:",
+        "  -?, -h, --help  Displays help on commandline options.",
+        "  --help-all      Displays help including Qt specific options.",
+        "  -v, --version   Displays version information."))
+    for option, text in (("--help", help_text), ("--version", f"tarvelin {version}")):
+        status, output = dialogs.output_of(None, "detached", PROGRAM, option)
+        if status != 0:
+            raise Failure(f"cannot start tarvelin.exe {option}: {output}")
+        def shown():
+            windows = dialogs.windows(None)
+            boxes = [window for window in windows
+                     if any(control["text"] == text for control in window["controls"])]
+            return (True, boxes) if boxes else (False, [Dialogs.texts(w) for w in windows])
+        box = wait_for(f"tarvelin.exe {option}: its box", shown)[0]
+        if box["title"] != "Tarvelin":
+            raise Failure(f"tarvelin.exe {option}: the box is captioned {box['title']!r}")
+        if option == "--help":
+            label = next(control for control in box["controls"] if control["text"] == text)
+            # Drawn once the box is shown: the lines of the text, and the options' columns.
+            def aligned():
+                count, columns = description_columns(screen, label["rect"])
+                return (count == 8 and None not in columns and
+                        max(columns) - min(columns) <= 1), (count, columns)
+            count, columns = wait_for("the help's descriptions in one column", aligned)
+            log(f"tarvelin.exe --help: {count} lines of text, the options' descriptions all "
+                f"at x={columns[0]}")
+        dialogs.press(box, 1, None)
+        dialogs.wait_gone(f"tarvelin.exe {option}: the box closes", box, None)
+        wine.settle()
+        log(f"tarvelin.exe {option} without a console: a box captioned Tarvelin with the text")
 
 
 # ---- the window ----
@@ -489,6 +762,8 @@ def main():
     parser.add_argument("--frame", required=True)
     parser.add_argument("--version", required=True)
     parser.add_argument("--publisher", required=True)
+    parser.add_argument("--dialog-tool", required=True)
+    parser.add_argument("--nsis-script", required=True)
     parser.add_argument("--work", required=True)
     parser.add_argument("--fresh-prefixes", required=True)
     parser.add_argument("--picture")
@@ -504,11 +779,33 @@ def main():
     log(f"a prefix of the test's own, as fresh: {len(before)} files "
         f"({time.monotonic() - start:.0f} s)")
 
-    result = wine.run(args.installer, "/S")
+    # An earlier version, from the same script.
+    earlier = os.path.join(args.work, f"tarvelin-{EARLIER_VERSION}-win64.exe")
+    made = subprocess.run(["makensis", "-V2", f"-DVERSION={EARLIER_VERSION}",
+                           f"-DOUTFILE={earlier}", args.nsis_script], capture_output=True,
+                          text=True, timeout=seconds_left())
+    if made.returncode != 0:
+        raise Failure(f"makensis made no earlier installer: {made.stdout}{made.stderr}")
+    result = wine.run(earlier, "/S")
+    # Every program of the prefix has ended: a silent installation starts no program.
     wine.settle()
     if result.returncode != 0:
         raise Failure(f"the silent installation ended with {result.returncode}")
-    check_installation(wine, args.version, args.publisher, args.zip)
+    check_installation(wine, EARLIER_VERSION, args.publisher, args.zip)
+
+    BRANDING.append(f"Tarvelin {args.version}")
+    dialogs = Dialogs(wine, args.dialog_tool)
+    try:
+        cancel_on_each_page(wine, dialogs, args.installer, "pl_PL.UTF-8", EARLIER_VERSION,
+                            args.publisher, args.zip)
+        upgrade_to_the_end(wine, dialogs, screen, args.installer, "pl_PL.UTF-8")
+        check_installation(wine, args.version, args.publisher, args.zip)
+        cancel_on_each_page(wine, dialogs, args.installer, "en_US.UTF-8", args.version,
+                            args.publisher, args.zip, each=False)
+        check_answer_boxes(wine, dialogs, screen, args.version)
+    except Exception:
+        log(f"the screen: {failure_picture(args.work, 'installer')}")
+        raise
 
     for locale, expected, other in LOCALES:
         window = Window(wine, screen, (args.probe, args.frame), args.work, locale, expected,
@@ -526,6 +823,7 @@ def main():
             window.stop()
         wine.settle()
 
+    check_uninstaller_language(wine, dialogs, "pl_PL.UTF-8")
     result = wine.run(UNINSTALLER, "/S")
     if result.returncode != 0:
         raise Failure(f"the silent uninstallation ended with {result.returncode}")

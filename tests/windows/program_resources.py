@@ -1,14 +1,17 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 # SPDX-FileCopyrightText: Tarvelin contributors
-"""What Explorer, the Start menu and Windows read from tarvelin.exe before it runs.
+"""What Explorer, the Start menu and Windows read from tarvelin.exe, or the installer, before it
+runs.
 
     program_resources.py <windres> <tarvelin.exe> <version> <icon folder>
+    program_resources.py --installer <windres> <installer.exe> <version>
 
 The resources, as the resource compiler reads them back from the program, must hold: one icon
-whose pictures are the 16, 32 and 48 pixel suns of the icon folder, byte for byte; a version
-resource with the version and the product name; and a manifest that asks for per-monitor DPI
-awareness (version 2) and no elevation.
+whose pictures are the 16, 32, 48 and 256 pixel suns of the icon folder, byte for byte; a
+version resource with the version and the product name; and a manifest that asks for
+per-monitor DPI awareness (version 2) and no elevation. The installer's must hold a version
+resource (Properties, Details) with the product name and the version.
 """
 
 import struct
@@ -17,7 +20,7 @@ import sys
 import tempfile
 
 RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
-ICON_SIZES = (16, 32, 48)
+ICON_SIZES = (16, 32, 48, 256)
 
 
 def name_or_id(data, at):
@@ -60,14 +63,39 @@ def version_text(block, key):
     return block[at:end].decode("utf-16-le")
 
 
-def main(windres, program, version, icons):
-    failures = []
+def read_resources(windres, program):
     with tempfile.NamedTemporaryFile(suffix=".res") as res:
         read = subprocess.run([windres, "-i", program, "-O", "res", "-o", res.name],
                               capture_output=True, text=True)
         if read.returncode != 0:
             sys.exit(f"FAIL: the resources cannot be read: {read.stderr.strip()}")
-        found = resources(res.name)
+        return resources(res.name)
+
+
+def version_failures(found, expected):
+    block = found.get((RT_VERSION, 1), b"")
+    failures = []
+    for key, want in expected:
+        got = version_text(block, key)
+        if got != want:
+            failures.append(f"the version resource's {key} is {got!r}, not {want!r}")
+    return failures
+
+
+def check_installer(windres, installer, version):
+    failures = version_failures(read_resources(windres, installer),
+                                (("ProductName", "Tarvelin"), ("ProductVersion", version),
+                                 ("FileVersion", version)))
+    for failure in failures:
+        print(f"FAIL: the installer: {failure}", file=sys.stderr)
+    if failures:
+        sys.exit(1)
+    print(f"the installer: version {version}, product Tarvelin")
+
+
+def main(windres, program, version, icons):
+    failures = []
+    found = read_resources(windres, program)
 
     groups = [data for (kind, _), data in found.items() if kind == RT_GROUP_ICON]
     if len(groups) != 1:
@@ -81,16 +109,14 @@ def main(windres, program, version, icons):
             with open(f"{icons}/sun-{size}.png", "rb") as file:
                 if found.get((RT_ICON, ident)) != file.read():
                     failures.append(f"the icon's {size}-pixel picture is not sun-{size}.png")
-        sizes = sorted(struct.unpack_from("<B", groups[0], 6 + 14 * i)[0] for i in range(count))
+        sizes = sorted(struct.unpack_from("<B", groups[0], 6 + 14 * i)[0] or 256
+                       for i in range(count))
         if tuple(sizes) != ICON_SIZES:
             failures.append(f"the icon has the sizes {sizes}, not {list(ICON_SIZES)}")
 
-    block = found.get((RT_VERSION, 1), b"")
-    for key, want in (("ProductName", "Tarvelin"), ("FileVersion", version),
-                      ("ProductVersion", version), ("OriginalFilename", "tarvelin.exe")):
-        got = version_text(block, key)
-        if got != want:
-            failures.append(f"the version resource's {key} is {got!r}, not {want!r}")
+    failures += version_failures(found, (("ProductName", "Tarvelin"), ("FileVersion", version),
+                                         ("ProductVersion", version),
+                                         ("OriginalFilename", "tarvelin.exe")))
 
     manifest = found.get((RT_MANIFEST, 1), b"").decode("utf-8", "replace")
     for part in ("<dpiAwareness", ">PerMonitorV2</dpiAwareness>", 'level="asInvoker"'):
@@ -106,6 +132,9 @@ def main(windres, program, version, icons):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 5:
+    if len(sys.argv) == 5 and sys.argv[1] == "--installer":
+        check_installer(*sys.argv[2:])
+    elif len(sys.argv) == 5:
+        main(*sys.argv[1:])
+    else:
         sys.exit(__doc__)
-    main(*sys.argv[1:])
