@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
@@ -67,7 +68,22 @@ bool HasDirectionControl(const QString& text) {
 
 } // namespace
 
-ErrorDisplay::ErrorDisplay(QWidget& window) : QObject(&window), window_(window) {}
+ErrorDisplay::ErrorDisplay(QWidget& window) : QObject(&window), window_(window) {
+    window_.installEventFilter(this);
+}
+
+bool ErrorDisplay::eventFilter(QObject* watched, QEvent* event) {
+    // The window a box blocks can still be made the active one: without a window manager Qt
+    // activates a window on a press of the mouse in it, even a blocked one. The box then keeps
+    // neither the keyboard nor the user's eye while the window takes no input, so it takes the
+    // activation back, as a box does on Windows when its owner is clicked.
+    if (watched == &window_ && event->type() == QEvent::WindowActivate) {
+        if (QMessageBox* box = box_.data(); box && box->isVisible())
+            QMetaObject::invokeMethod(
+                box, [box] { box->activateWindow(); }, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+}
 
 void ErrorDisplay::run(const std::function<void()>& handler) noexcept {
     try {

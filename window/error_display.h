@@ -13,6 +13,7 @@
 #include <exception>
 #include <functional>
 
+class QEvent;
 class QFontMetrics;
 class QWidget;
 
@@ -52,6 +53,9 @@ public:
 signals:
     // A box has been opened with the given full text.
     void boxShown(const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void withdraw();

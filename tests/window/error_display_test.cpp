@@ -46,6 +46,7 @@ private slots:
     void laterSuccessClosesTheOpenBox_data();
     void laterSuccessClosesTheOpenBox();
     void droppedFailureForgetsItsFocus();
+    void boxTakesBackTheActivation();
     void anyFailureIsCaught();
     void fieldTextShownAsText_data();
     void fieldTextShownAsText();
@@ -187,6 +188,26 @@ void ErrorDisplayTest::droppedFailureForgetsItsFocus() {
     QTRY_COMPARE(boxes.seen.size(), 1);
     QTRY_VERIFY(!QApplication::activeModalWidget());
     QTRY_VERIFY(form->CheckBox1->hasFocus());
+}
+
+void ErrorDisplayTest::boxTakesBackTheActivation() {
+    // The blocked window made active (as a press of the mouse in it does without a window
+    // manager) gives the activation back to the open box.
+    form->Edit11->setText(QString());
+    QTRY_VERIFY(display().openBox());
+    QMessageBox* box = display().openBox();
+    QTRY_COMPARE(QApplication::activeWindow(), box);
+    bool windowActivated = false;
+    const QMetaObject::Connection watch = connect(
+        qApp, &QGuiApplication::focusWindowChanged, this,
+        [&](QWindow* focused) { windowActivated |= focused == form->windowHandle(); });
+    form->activateWindow();
+    QTRY_VERIFY(windowActivated);
+    disconnect(watch);
+    QTRY_COMPARE(QApplication::activeWindow(), box);
+    QVERIFY(display().openBox());
+    box->button(QMessageBox::Ok)->click();
+    QTRY_COMPARE(QApplication::activeWindow(), form.get());
 }
 
 void ErrorDisplayTest::anyFailureIsCaught() {
