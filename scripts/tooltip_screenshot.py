@@ -3,7 +3,7 @@
 # SPDX-FileCopyrightText: Tarvelin contributors
 """Grabs the results' tooltip, the day of the documented example, for the documentation.
 
-Runs inside private_display.sh's X server and D-Bus session (tooltip-screenshot.sh starts it):
+Runs inside private_display.sh's X server and D-Bus session (screenshot.sh --tooltip starts it):
 the program on a clock pinned to the example's date and time (50.16 N, 19.01 E, 2009-11-05,
 12:00, winter time), the pointer rested on the altitude, and once the tooltip's window is mapped
 the screen from the window's top left corner to the tooltip's bottom right one is saved.
