@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: Tarvelin contributors
 
 #include "day_text.h"
+#include "example_controls.h"
 #include "qstring_printing.h"
 
 #include <QStringList>
@@ -107,14 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
 // second of the model gives for it: rise 06:40:43, culmination 11:27:16 at 24.059 degrees, set
 // 16:13:46.
 TEST(DayOfTheResults, theExampleDay) {
-    tarvelin::ControlValues v;
-    v.date = QDate(2009, 11, 5);
-    v.time = QTime(12, 0);
-    v.latitudeDegrees = QStringLiteral("50");
-    v.latitudeHundredths = QStringLiteral("16");
-    v.longitudeDegrees = QStringLiteral("19");
-    v.longitudeHundredths = QStringLiteral("1");
-    const solar::SolarInputs inputs = tarvelin::ReadInputs(v);
+    const solar::SolarInputs inputs = tarvelin::ReadInputs(ExampleControls());
     EXPECT_EQ(tarvelin::MomentOf(inputs), At(12, 0, 0));
     const solar::DayPlace place = tarvelin::DayPlaceOf(inputs);
     EXPECT_EQ(place.ZoneHours, 1);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: Tarvelin contributors
 
+#include "example_controls.h"
 #include "recalculation.h"
 
 #include <gtest/gtest.h>
@@ -16,16 +17,7 @@ using tarvelin::Recalculate;
 class Recalculation : public testing::Test {
 protected:
     // Krakow's example: latitude 50 and 16, longitude 19 and 1, 2009-11-05, 12:00, winter time.
-    static ControlValues example() {
-        ControlValues v;
-        v.date = QDate(2009, 11, 5);
-        v.time = QTime(12, 0);
-        v.latitudeDegrees = QStringLiteral("50");
-        v.latitudeHundredths = QStringLiteral("16");
-        v.longitudeDegrees = QStringLiteral("19");
-        v.longitudeHundredths = QStringLiteral("1");
-        return v;
-    }
+    static ControlValues example() { return ExampleControls(); }
 
     static std::string failureOf(const ControlValues& v) {
         try {
